@@ -1,0 +1,4 @@
+// Same as <windows.h>.
+#pragma once
+
+#include "../windows.h"

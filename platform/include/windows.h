@@ -1,0 +1,6 @@
+// The Windows 3.1 interface of the layer: include this, as a Windows program would.
+#pragma once
+
+#include "win/types.h"
+#include "win/kernel.h"
+#include "win/user.h"

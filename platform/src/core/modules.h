@@ -1,0 +1,18 @@
+// Module instances: what LoadLibrary and WinExec hand out.
+#pragma once
+
+#include <string>
+
+#include "win/kernel.h"
+
+namespace win16::core {
+// Starts a program module as a new task (for WinExec and the host program);
+// returns its instance handle or a DOS error number below 32.
+UINT StartProgram(const std::string& module_name, const std::string& args, UINT show);
+// Frees every library (WEP with WEP_SYSTEM_EXIT) and forgets all instances.
+void EndModules();
+// A registered descriptor by module name, loading NAME.so when needed.
+const ModuleDescriptor* FindModule(const std::string& name);
+// Module name from a command word or path ("C:\X\kvlnet.drv" -> "KVLNET").
+std::string ModuleNameOf(const std::string& path);
+}  // namespace win16::core

@@ -1,0 +1,13 @@
+// Window class lookup for window creation.
+#pragma once
+
+#include "user/user_internal.h"
+
+namespace win16::core {
+std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance);
+ATOM AddClass(const WNDCLASS* wc);
+bool RemoveClass(LPCSTR name, HINSTANCE instance);
+void ResetClasses();
+// True when both instances are instances of one module (core/modules.cpp).
+bool SameModule(HINSTANCE a, HINSTANCE b);
+}  // namespace win16::core

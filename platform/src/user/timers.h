@@ -1,0 +1,9 @@
+// Timers of a task, handed out as WM_TIMER when due and nothing else waits.
+#pragma once
+
+#include "core/task.h"
+
+namespace win16::core {
+// Takes the earliest due timer of the task that matches the window filter.
+bool TakeDueTimer(Task& task, MSG* msg, HWND filter, bool remove);
+}  // namespace win16::core

@@ -1,0 +1,201 @@
+// Free ports, files for transfers and peer processes for tests.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "win16test/testing.h"
+
+extern char** environ;
+
+namespace win16test {
+
+int FreePort() {
+  // Ports handed out by the kernel for an ephemeral bind are free at the time;
+  // a random start inside a private range keeps parallel tests apart.
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  int port = -1;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  close(fd);
+  return port;
+}
+
+void WriteRandomFile(const std::string& path, size_t count, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  std::ofstream out(path, std::ios::binary);
+  std::vector<char> block(65536);
+  while (count > 0) {
+    size_t n = std::min(count, block.size());
+    for (size_t i = 0; i < n; i += 8) {
+      uint64_t v = rng();
+      memcpy(block.data() + i, &v, std::min<size_t>(8, n - i));
+    }
+    out.write(block.data(), std::streamsize(n));
+    count -= n;
+  }
+}
+
+std::string Sha256OfFile(const std::string& path) {
+  std::string out;
+  int pipefd[2];
+  if (pipe(pipefd) != 0) return out;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+  const char* argv[] = {"sha256sum", "-b", path.c_str(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, "sha256sum", &actions, nullptr, const_cast<char**>(argv), environ) == 0) {
+    close(pipefd[1]);
+    char buf[256];
+    ssize_t n;
+    while ((n = read(pipefd[0], buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    int status;
+    waitpid(pid, &status, 0);
+  } else {
+    close(pipefd[1]);
+  }
+  close(pipefd[0]);
+  posix_spawn_file_actions_destroy(&actions);
+  size_t space = out.find(' ');
+  return space == std::string::npos ? "" : out.substr(0, space);
+}
+
+PeerProcess::PeerProcess(const std::vector<std::string>& argv, const std::string& workdir) {
+  std::vector<char*> args;
+  for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(126);
+    setpgid(0, 0);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  pid_ = pid;
+}
+
+PeerProcess::~PeerProcess() { Stop(); }
+
+PeerProcess::PeerProcess(PeerProcess&& other) noexcept : pid_(other.pid_), exit_code_(other.exit_code_) {
+  other.pid_ = -1;
+}
+
+void PeerProcess::Reaped(int status) const {
+  pid_ = -1;
+  exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+PeerProcess& PeerProcess::operator=(PeerProcess&& other) noexcept {
+  if (this != &other) {
+    Stop();
+    pid_ = other.pid_;
+    exit_code_ = other.exit_code_;
+    other.pid_ = -1;
+  }
+  return *this;
+}
+
+bool PeerProcess::running() const {
+  if (pid_ <= 0) return false;
+  int status;
+  pid_t r = waitpid(pid_, &status, WNOHANG);
+  if (r == pid_) Reaped(status);
+  return r == 0;
+}
+
+int PeerProcess::Wait(int time_limit_ms) {
+  if (pid_ <= 0) return exit_code_;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
+  for (;;) {
+    int status;
+    pid_t r = waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      Reaped(status);
+      return exit_code_;
+    }
+    if (r < 0 || std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void PeerProcess::Stop() {
+  if (pid_ <= 0) return;
+  kill(-pid_, SIGTERM);
+  kill(pid_, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    int status;
+    if (waitpid(pid_, &status, WNOHANG) != 0) {
+      pid_ = -1;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(-pid_, SIGKILL);
+  kill(pid_, SIGKILL);
+  int status;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+bool PeerProcess::WaitForPort(int port, int time_limit_ms) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!running()) return false;
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    if (ok) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+PeerProcess StartPyftpdlib(int port, const std::string& dir, const std::vector<FtpUser>& users, bool anonymous,
+                           const std::string& extra_python) {
+  std::string script =
+      "import sys\n"
+      "from pyftpdlib.authorizers import DummyAuthorizer\n"
+      "from pyftpdlib.handlers import FTPHandler\n"
+      "from pyftpdlib.servers import FTPServer\n"
+      "a = DummyAuthorizer()\n";
+  for (auto& u : users)
+    script += "a.add_user(" + std::string("'") + u.name + "', '" + u.password + "', sys.argv[2], perm='elradfmwMT')\n";
+  if (anonymous || users.empty()) script += "a.add_anonymous(sys.argv[2], perm='elradfmwMT')\n";
+  script +=
+      "h = FTPHandler\n"
+      "h.authorizer = a\n"
+      "h.permit_foreign_addresses = False\n" +
+      extra_python +
+      "s = FTPServer(('127.0.0.1', int(sys.argv[1])), h)\n"
+      "s.serve_forever()\n";
+  PeerProcess p({"/usr/bin/python3", "-c", script, std::to_string(port), dir});
+  if (!p.WaitForPort(port)) p.Stop();
+  return p;
+}
+
+}  // namespace win16test

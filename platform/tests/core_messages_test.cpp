@@ -1,0 +1,147 @@
+// Message order, sends across tasks, timers on the session clock, and
+// messages to destroyed windows.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <unistd.h>
+
+#include "core/core.h"
+#include "win16test/testing.h"
+
+namespace {
+
+using win16test::CallerWindow;
+using win16test::Session;
+
+constexpr UINT kPing = WM_USER + 1;
+constexpr UINT kPong = WM_USER + 2;
+
+TEST(Messages, PostedInOrderSentAtOnceQuitLast) {
+  Session session;
+  CallerWindow caller;
+  PostMessage(caller.hwnd(), kPing, 1, 0);
+  PostMessage(caller.hwnd(), kPing, 2, 0);
+  PostQuitMessage(7);
+  EXPECT_EQ(SendMessage(caller.hwnd(), kPong, 3, 0), 0);
+  ASSERT_EQ(caller.received().size(), 1u);  // the sent one, handled inside the call
+  MSG msg;
+  std::vector<WPARAM> order;
+  while (GetMessage(&msg, 0, 0, 0)) {
+    order.push_back(msg.wParam);
+    DispatchMessage(&msg);
+  }
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(msg.wParam, 7);
+  EXPECT_EQ(order, (std::vector<WPARAM>{1, 2}));
+}
+
+TEST(Messages, DestroyedWindowLosesItsQueuedMessages) {
+  Session session;
+  auto* caller = new CallerWindow;
+  HWND hwnd = caller->hwnd();
+  PostMessage(hwnd, kPing, 1, 0);
+  // A posted WM_DESTROY is an ordinary message and destroys nothing.
+  PostMessage(hwnd, WM_DESTROY, 0, 0);
+  win16test::PumpFor(20);
+  EXPECT_TRUE(IsWindow(hwnd));
+  PostMessage(hwnd, kPing, 2, 0);
+  delete caller;
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_FALSE(PostMessage(hwnd, kPing, 3, 0));
+  MSG msg;
+  EXPECT_FALSE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+}
+
+TEST(Messages, FilterByWindowTakesChildrenMessages) {
+  Session session;
+  CallerWindow parent;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "ChildClass";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND child = CreateWindow("ChildClass", "", WS_CHILD, 0, 0, 1, 1, parent.hwnd(), HMENU(5), 0, nullptr);
+  ASSERT_NE(child, 0);
+  CallerWindow other;
+  PostMessage(other.hwnd(), kPing, 1, 0);
+  PostMessage(child, kPing, 2, 0);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, parent.hwnd(), 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, child);
+  EXPECT_EQ(GetWindowWord(child, GWW_ID), 5);
+  EXPECT_FALSE(PeekMessage(&msg, parent.hwnd(), 0, 0, PM_REMOVE));
+}
+
+// A second task: a thread attached as a task with a window of its own that
+// answers kPing sent from the test's task with wParam + 1.
+LRESULT EchoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kPing) return LRESULT(wParam) + 1;
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+TEST(Messages, SendMessageAcrossTasksRunsInTheOwningTask) {
+  Session session;
+  WNDCLASS wc{};
+  wc.lpfnWndProc = EchoProc;
+  wc.lpszClassName = "EchoClass";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  std::atomic<HWND> echo{0};
+  std::atomic<HTASK> echo_task{0};
+  std::thread other([&] {
+    echo_task = win16::core::AttachTask(0);
+    echo = CreateWindow("EchoClass", "echo", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+    win16::core::DetachTask();
+  });
+  ASSERT_TRUE(win16test::PumpUntil([&] { return echo != 0; }));
+  EXPECT_EQ(GetWindowTask(echo), echo_task.load());
+  EXPECT_NE(GetWindowTask(echo), GetCurrentTask());
+  EXPECT_EQ(SendMessage(echo, kPing, 41, 0), 42);
+  EXPECT_EQ(FindWindow("echoclass", nullptr), echo.load());
+  PostMessage(echo, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return !IsTask(echo_task); }));
+  other.join();
+  EXPECT_FALSE(IsWindow(echo));
+}
+
+void CALLBACK CountTicks(HWND, UINT, UINT, DWORD);
+std::atomic<int> g_ticks{0};
+void CALLBACK CountTicks(HWND, UINT, UINT, DWORD) { ++g_ticks; }
+
+TEST(Timers, RunOnTheSessionClock) {
+  // At speed 100 a 30-second timer fires within a fraction of a second.
+  Session session({{"clock", "speed", "100"}});
+  CallerWindow caller;
+  DWORD start = GetTickCount();
+  ASSERT_NE(SetTimer(caller.hwnd(), 9, 30000, nullptr), 0u);
+  auto tick = caller.WaitFor(WM_TIMER, 5000);
+  ASSERT_TRUE(tick);
+  EXPECT_EQ(tick->wParam, 9);
+  EXPECT_GE(GetTickCount() - start, 30000u);
+  EXPECT_TRUE(KillTimer(caller.hwnd(), 9));
+  EXPECT_FALSE(KillTimer(caller.hwnd(), 9));
+
+  // A timer without a window fires through DispatchMessage of any loop.
+  g_ticks = 0;
+  UINT id = SetTimer(0, 0, 1000, CountTicks);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(win16test::PumpUntil([] { return g_ticks >= 3; }, 5000));
+  KillTimer(0, id);
+}
+
+TEST(Timers, OnlyOneTimerMessagePendingAtATime) {
+  Session session({{"clock", "speed", "100"}});
+  CallerWindow caller;
+  SetTimer(caller.hwnd(), 1, 1000, nullptr);
+  // Far more than ten intervals pass without a message loop...
+  usleep(200 * 1000);
+  // ...yet one WM_TIMER is taken, and the next comes an interval later.
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+  EXPECT_FALSE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE | PM_NOYIELD));
+}
+
+}  // namespace
