@@ -1,5 +1,6 @@
 // win: the host program. `win [--root DIR] PROGRAM [ARGS]` starts a session,
-// runs PROGRAM as its first task and ends when the last task has ended.
+// runs PROGRAM as its first task and ends when the last task has ended,
+// with what the program's WinMain returned as its exit status.
 #include <dirent.h>
 
 #include <algorithm>
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     win16::core::TaskWait(nullptr, 0, 100 * win16::core::ClockSpeed());
   }
+  int code = win16::core::ExitCodeOf(HINSTANCE(started));
   win16::core::EndSession();
   win16::core::DetachTask();
-  return 0;
+  return code < 0 ? 0 : code & 0xFF;
 }

@@ -32,6 +32,7 @@ struct Instance {
 
 struct ModuleState {
   std::map<std::string, const ModuleDescriptor*> registered;
+  std::map<HINSTANCE, int> exit_codes;
   std::vector<void*> shared_objects;
   HandleTable<Instance> instances{0x2000, 0x7FFF};
 };
@@ -158,10 +159,13 @@ UINT StartProgram(const std::string& module_name, const std::string& args, UINT 
     }
     std::vector<char> line(cmdline.begin(), cmdline.end());
     line.push_back(0);
-    m->WinMain(hinst, previous, line.data(), show);
+    int code = m->WinMain(hinst, previous, line.data(), show);
+    {
+      std::lock_guard<std::recursive_mutex> guard(TableLock());
+      State().instances.Remove(hinst);
+      State().exit_codes[hinst] = code;
+    }
     DetachTask();
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
-    State().instances.Remove(hinst);
   }).detach();
   // Let the new task run up to its first wait, as WinExec does.
   bool is_task = CurrentTask() != 0;
@@ -173,6 +177,12 @@ UINT StartProgram(const std::string& module_name, const std::string& args, UINT 
   }
   if (is_task) Yield();
   return hinst;
+}
+
+int ExitCodeOf(HINSTANCE instance) {
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  auto it = State().exit_codes.find(instance);
+  return it == State().exit_codes.end() ? -1 : it->second;
 }
 
 void EndModules() {
@@ -188,6 +198,7 @@ void EndModules() {
     if (m->WEP) m->WEP(WEP_SYSTEM_EXIT);
   std::lock_guard<std::recursive_mutex> guard(TableLock());
   State().instances.Clear();
+  State().exit_codes.clear();
 }
 
 void RegisterModuleDescriptor(const ModuleDescriptor* descriptor) {

@@ -9,6 +9,8 @@ namespace win16::core {
 // Starts a program module as a new task (for WinExec and the host program);
 // returns its instance handle or a DOS error number below 32.
 UINT StartProgram(const std::string& module_name, const std::string& args, UINT show);
+// What WinMain of an ended program instance returned, -1 when unknown.
+int ExitCodeOf(HINSTANCE instance);
 // Frees every library (WEP with WEP_SYSTEM_EXIT) and forgets all instances.
 void EndModules();
 // A registered descriptor by module name, loading NAME.so when needed.
