@@ -1,5 +1,6 @@
 // KERNEL: modules and tasks, local and global memory, profile files, string
-// helpers, the version and the Windows directory, the Windows file calls.
+// helpers, the version and the Windows directory, the Windows file calls,
+// temporary files and drive types.
 #pragma once
 
 #include <cstdarg>
@@ -171,6 +172,12 @@ BOOL IsCharLower(char c);
 #define OF_CREATE 0x1000
 #define OF_EXIST 0x4000
 #define OF_DELETE 0x0200
+#define OF_PARSE 0x0100
+#define OF_VERIFY 0x0400
+#define OF_SEARCH 0x0400
+#define OF_CANCEL 0x0800
+#define OF_PROMPT 0x2000
+#define OF_REOPEN 0x8000
 
 HFILE _lopen(LPCSTR path, int mode);
 HFILE _lcreat(LPCSTR path, int attribute);
@@ -180,3 +187,33 @@ LONG _hread(HFILE file, void* buffer, LONG count);
 LONG _hwrite(HFILE file, const void* buffer, LONG count);
 LONG _llseek(HFILE file, LONG offset, int origin);
 HFILE _lclose(HFILE file);
+
+// OpenFile: a name without a directory is searched for in the current
+// directory, the Windows directory and the system directory (unless it is
+// being created); szPathName receives the full DOS path, nErrCode the DOS
+// error of a failure. OF_EXIST opens and closes, OF_DELETE deletes, OF_PARSE
+// only fills the record; OF_PROMPT has no one to ask and is ignored.
+#define OFS_MAXPATHNAME 128
+struct OFSTRUCT {
+  BYTE cBytes;
+  BYTE fFixedDisk;
+  UINT nErrCode;
+  BYTE reserved[4];  // the file's DOS date and time
+  char szPathName[OFS_MAXPATHNAME];
+};
+typedef OFSTRUCT* LPOFSTRUCT;
+HFILE OpenFile(LPCSTR lpFileName, OFSTRUCT* lpReOpenBuff, UINT wStyle);
+
+// Temporary files live in C:\WINDOWS\TEMP, or in the root of the drive given
+// with TF_FORCEDRIVE. A unique number of 0 makes (and creates) a new name.
+#define TF_FORCEDRIVE 0x80
+BYTE GetTempDrive(char cDriveLetter);
+int GetTempFileName(BYTE cDriveLetter, LPCSTR lpPrefixString, UINT uUnique, LPSTR lpTempFileName);
+
+// ---- Drives --------------------------------------------------------------
+// As Windows 3.1 reports them: a CD-ROM (a network redirector to DOS) is
+// remote and a RAM disk fixed; 0 = a drive that is not there.
+#define DRIVE_REMOVABLE 2
+#define DRIVE_FIXED 3
+#define DRIVE_REMOTE 4
+UINT GetDriveType(int nDrive);  // 0 = A:

@@ -17,6 +17,7 @@
 #include "core/handle_table.h"
 #include "core/modules.h"
 #include "core/task.h"
+#include "dos/paths.h"
 #include "user/classes.h"
 
 extern char** environ;
@@ -150,8 +151,11 @@ UINT StartProgram(const std::string& module_name, const std::string& args, UINT 
   if (!hinst) return 8;  // out of memory
   auto started = std::make_shared<bool>(false);
   std::string cmdline = args;
-  std::thread([m, hinst, previous, cmdline, show, inst, started]() mutable {
+  HTASK parent = CurrentTask();
+  std::thread([m, hinst, previous, cmdline, show, inst, started, parent]() mutable {
     HTASK task = AttachTask(hinst);
+    // A started program begins in its starter's current drive and directories.
+    if (parent) win16::dos::InheritDirectories(parent, task);
     {
       std::lock_guard<std::recursive_mutex> guard(TableLock());
       inst->task = task;
