@@ -6,6 +6,7 @@
 
 #include "core/core.h"
 #include "core/task.h"
+#include "win/toolhelp.h"
 #include "win16test/testing.h"
 
 namespace {
@@ -90,6 +91,44 @@ TEST(Modules, WinExecStartsTasksWithPreviousInstance) {
   EXPECT_TRUE(win16test::PumpUntil([] { return g_instances == 0; }));
   EXPECT_LT(WinExec("no-such-program-anywhere", SW_SHOW), 32u);
   EXPECT_GE(WinExec("true", SW_SHOW), 32u);  // a host command, no shell
+}
+
+// What the exit notification saw, in the ending task's own context.
+std::atomic<int> g_exit_notices{0};
+std::atomic<HTASK> g_ended_parent{0};
+std::atomic<bool> g_ended_module_ok{false};
+std::atomic<DWORD> g_ended_code{0};
+
+BOOL OnTaskNotice(WORD id, DWORD data) {
+  if (id != NFY_EXITTASK) return FALSE;
+  TASKENTRY entry{};
+  entry.dwSize = sizeof entry;
+  if (TaskFindHandle(&entry, GetCurrentTask())) {
+    g_ended_parent = entry.hTaskParent;
+    g_ended_module_ok = std::string(entry.szModule) == "SAMPLEAPP";
+  }
+  g_ended_code = data;
+  ++g_exit_notices;
+  return FALSE;
+}
+
+TEST(Toolhelp, ExitNoticeComesFromTheEndingTask) {
+  win16test::Session session;
+  g_exit_notices = 0;
+  EXPECT_EQ(sizeof(TASKENTRY), 40u);
+  ASSERT_TRUE(NotifyRegister(0, OnTaskNotice, NF_NORMAL));
+  EXPECT_FALSE(NotifyRegister(0, OnTaskNotice, NF_NORMAL));  // one per task
+  UINT inst = WinExec("SAMPLEAPP one two", SW_SHOW);
+  ASSERT_GE(inst, 32u);
+  ASSERT_TRUE(win16test::PumpUntil([] { return g_instances == 1; }));
+  for (auto& task : win16::core::AllTasks())
+    if (task->instance == inst) PostAppMessage(task->handle, WM_QUIT, 9, 0);
+  ASSERT_TRUE(win16test::PumpUntil([] { return g_exit_notices == 1; }));
+  EXPECT_EQ(g_ended_parent, GetCurrentTask());
+  EXPECT_TRUE(g_ended_module_ok);
+  EXPECT_EQ(g_ended_code, 9u);
+  EXPECT_TRUE(NotifyUnregister(0));
+  EXPECT_FALSE(NotifyUnregister(0));
 }
 
 TEST(Kernel, VersionAndDirectories) {

@@ -129,6 +129,12 @@ const ModuleDescriptor* FindModule(const std::string& name) {
   return nullptr;
 }
 
+std::string ModuleNameOfInstance(HINSTANCE instance) {
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  auto inst = State().instances.Get(instance);
+  return inst ? inst->module->name : "";
+}
+
 bool SameModule(HINSTANCE a, HINSTANCE b) {
   std::lock_guard<std::recursive_mutex> guard(TableLock());
   auto ia = State().instances.Get(a), ib = State().instances.Get(b);
@@ -156,6 +162,8 @@ UINT StartProgram(const std::string& module_name, const std::string& args, UINT 
     HTASK task = AttachTask(hinst);
     // A started program begins in its starter's current drive and directories.
     if (parent) win16::dos::InheritDirectories(parent, task);
+    if (auto record = FindTask(task)) record->parent = parent;
+    NotifyTaskStarted(task);
     {
       std::lock_guard<std::recursive_mutex> guard(TableLock());
       inst->task = task;
@@ -164,6 +172,7 @@ UINT StartProgram(const std::string& module_name, const std::string& args, UINT 
     std::vector<char> line(cmdline.begin(), cmdline.end());
     line.push_back(0);
     int code = m->WinMain(hinst, previous, line.data(), show);
+    NotifyTaskEnding(task, code);
     {
       std::lock_guard<std::recursive_mutex> guard(TableLock());
       State().instances.Remove(hinst);

@@ -15,6 +15,8 @@ int ExitCodeOf(HINSTANCE instance);
 void EndModules();
 // A registered descriptor by module name, loading NAME.so when needed.
 const ModuleDescriptor* FindModule(const std::string& name);
+// The module name of an instance, empty when unknown.
+std::string ModuleNameOfInstance(HINSTANCE instance);
 // Module name from a command word or path ("C:\X\kvlnet.drv" -> "KVLNET").
 std::string ModuleNameOf(const std::string& path);
 }  // namespace win16::core

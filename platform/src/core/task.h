@@ -34,6 +34,7 @@ struct Timer {
 struct Task {
   HTASK handle = 0;
   HINSTANCE instance = 0;
+  HTASK parent = 0;  // the task that started this one
   int wake_fd = -1;  // eventfd: readable while something was posted or sent to the task
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SentMessage>> sent;
@@ -56,6 +57,10 @@ std::vector<std::shared_ptr<Task>> AllTasks();
 int WaitForWork(pollfd* extra, int count, long timeout_ms, bool sent_only);
 
 size_t TaskCount();
+
+// Task notifications (toolhelp): called in the context of the task concerned.
+void NotifyTaskStarted(HTASK task);
+void NotifyTaskEnding(HTASK task, int exit_code);
 // Called when a task has ended; WaitForTaskCount waits (without the session
 // lock) until at most n tasks are left.
 void SignalTaskEnded();
