@@ -115,18 +115,14 @@ const ModuleDescriptor* FindModule(const std::string& name) {
     auto it = State().registered.find(key);
     if (it != State().registered.end()) return it->second;
   }
-  for (const std::string& file : {name, key, ModuleNameOf(name)}) {
-    for (const std::string& candidate : {file, std::string(file), Upper(file)}) {
-      std::string path = ModuleDir() + "/" + candidate + ".so";
-      void* so = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
-      if (!so) continue;
-      std::lock_guard<std::recursive_mutex> guard(TableLock());
-      State().shared_objects.push_back(so);
-      auto it = State().registered.find(key);
-      if (it != State().registered.end()) return it->second;
-    }
-  }
-  return nullptr;
+  // Shared objects are named as the module, in upper case (FTPLINK.so).
+  std::string path = ModuleDir() + "/" + key + ".so";
+  void* so = dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!so) return nullptr;
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  State().shared_objects.push_back(so);
+  auto it = State().registered.find(key);
+  return it == State().registered.end() ? nullptr : it->second;
 }
 
 std::string ModuleNameOfInstance(HINSTANCE instance) {
