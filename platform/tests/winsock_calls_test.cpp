@@ -7,20 +7,14 @@
 
 #include "win16test/testing.h"
 #include "win/winsock.h"
+#include "winsock_support.h"
 
 namespace {
 
 using win16test::Session;
 
-sockaddr_in Loopback(int port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<u_short>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
-
-sockaddr* Sa(sockaddr_in& a) { return reinterpret_cast<sockaddr*>(&a); }
+using winsock_test::Loopback;
+using winsock_test::Sa;
 
 int PortOf(SOCKET s, bool peer) {
   sockaddr_in a{};

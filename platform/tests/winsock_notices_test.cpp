@@ -10,6 +10,7 @@
 #include "core/core.h"
 #include "win16test/testing.h"
 #include "win/winsock.h"
+#include "winsock_support.h"
 
 namespace {
 
@@ -21,15 +22,8 @@ constexpr UINT kNote = WM_USER + 1;
 constexpr UINT kLookup = WM_USER + 2;
 constexpr UINT kStop = WM_USER + 3;
 
-sockaddr_in Loopback(int port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(static_cast<u_short>(port));
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
-
-sockaddr* Sa(sockaddr_in& a) { return reinterpret_cast<sockaddr*>(&a); }
+using winsock_test::Loopback;
+using winsock_test::Sa;
 
 // The notices of one socket that the caller window received, as events.
 std::vector<int> Events(CallerWindow& w, SOCKET s) {
@@ -51,25 +45,7 @@ std::optional<win16test::Received> Notice(CallerWindow& w, SOCKET s, int event, 
   return found;
 }
 
-// A listener on a free loopback port, and a connected pair through it.
-struct Pair {
-  SOCKET listener = INVALID_SOCKET, client = INVALID_SOCKET, server = INVALID_SOCKET;
-  Pair() {
-    listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a = Loopback(0);
-    bind(listener, Sa(a), sizeof a);
-    listen(listener, 1);
-    int len = sizeof a;
-    getsockname(listener, Sa(a), &len);
-    client = socket(AF_INET, SOCK_STREAM, 0);
-    connect(client, Sa(a), sizeof a);
-    server = accept(listener, nullptr, nullptr);
-  }
-  ~Pair() {
-    for (SOCKET s : {listener, client, server})
-      if (s != INVALID_SOCKET) closesocket(s);
-  }
-};
+using winsock_test::Pair;
 
 // The second task: an upper-casing echo server driven by its own notices.
 thread_local SOCKET t_listener = INVALID_SOCKET;
