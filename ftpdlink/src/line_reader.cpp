@@ -1,0 +1,87 @@
+// The command reader.
+#include "line_reader.h"
+
+#include <cstring>
+
+#include "dispatcher.h"
+#include "engine_state.h"
+#include "reply.h"
+#include "socket_errors.h"
+
+namespace ftpd {
+
+namespace {
+
+// The index of the CR of the first CR LF pair in the first count bytes, or -1.
+int FindLineEnd(const char* bytes, unsigned count) {
+  for (unsigned i = 0; i + 1 < count; ++i)
+    if (bytes[i] == '\r' && bytes[i + 1] == '\n') return int(i);
+  return -1;
+}
+
+// Drops the first n bytes of the slot's command buffer.
+void Consume(FtpdSession& s, unsigned n) {
+  if (n >= s.fill_count) {
+    s.fill_count = 0;
+    return;
+  }
+  std::memmove(s.command_buffer, s.command_buffer + n, s.fill_count - n);
+  s.fill_count -= n;
+}
+
+// Keeps only a trailing CR, which may be the first half of a line end.
+void KeepPossibleCr(FtpdSession& s) {
+  bool cr = s.fill_count > 0 && s.command_buffer[s.fill_count - 1] == '\r';
+  s.command_buffer[0] = '\r';
+  s.fill_count = cr ? 1 : 0;
+}
+
+}  // namespace
+
+void RunCommandReader(int slot) {
+  FtpdSession& s = Slot(slot);
+  ClientHold hold = HoldClient(slot);
+  if (s.control_socket == INVALID_SOCKET) return;
+  unsigned room = unsigned(kCommandBufferSize) - s.fill_count;
+  int n = recv(s.control_socket, s.command_buffer + s.fill_count, int(room), 0);
+  if (n == SOCKET_ERROR) {
+    if (WSAGetLastError() != WSAEWOULDBLOCK) LogSocketError(slot, "recv()");
+    return;
+  }
+  if (n <= 0) return;
+  s.fill_count += unsigned(n);
+
+  while (StillHeld(hold)) {
+    if (s.quitting) {
+      s.fill_count = 0;
+      return;
+    }
+    int end = FindLineEnd(s.command_buffer, s.fill_count);
+    if (s.discarding) {
+      if (end < 0) {
+        KeepPossibleCr(s);
+        return;
+      }
+      Consume(s, unsigned(end) + 2);
+      s.discarding = 0;
+      continue;
+    }
+    if (end < 0) {
+      if (s.fill_count >= kCommandBufferSize) {
+        // No line end in a full buffer: refuse the line and skip the rest
+        // of it, so that its tail is never taken for a command.
+        Reply(slot, 500, "Command line too long.");
+        s.discarding = 1;
+        KeepPossibleCr(s);
+      }
+      return;
+    }
+    char line[kCommandBufferSize];
+    std::memcpy(line, s.command_buffer, size_t(end));
+    line[end] = '\0';
+    Consume(s, unsigned(end) + 2);
+    DispatchLine(slot, line);
+  }
+}
+
+}  // namespace ftpd
