@@ -9,6 +9,9 @@ FtpResult FTPCLOSECONNECTION(FtpHandle h, int) {
   if (!IsConnected(s)) return FTPERR_NOT_OPEN;
   // Whatever runs on the data side ends here: timer, data socket, local file.
   ResetDataSide(s);
+  // A login whose open is still connecting ends here too, without its
+  // notice, so that the session is free for the next open.
+  CancelLoginContinuation(s);
   WSAAsyncSelect(s->control_socket, s->hidden_window, 0, 0);
   s->control_event_mask = 0;
   SendQuitNoReply(s);

@@ -79,7 +79,8 @@ BOOL ASYNCFTPCWD(FtpHandle h, LPCSTR directory, HWND hwnd, UINT msg) {
     PostMessage(hwnd, msg, FTPERR_BAD_ARGUMENT, 0);
     return TRUE;
   }
-  Send(s, FTPCMD_CWD, hwnd, msg, "CWD", s->argument_text);
+  // A null or empty directory still goes with its blank: "CWD ".
+  Send(s, FTPCMD_CWD, hwnd, msg, s->argument_text[0] ? "CWD" : "CWD ", s->argument_text);
   return TRUE;
 }
 

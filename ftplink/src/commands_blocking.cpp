@@ -17,14 +17,15 @@ FtpSession* ReadySession(FtpHandle h) {
   return s;
 }
 
-BOOL YesNoCommand(FtpHandle h, int16_t index, const char* argument, bool argument_needed) {
+BOOL YesNoCommand(FtpHandle h, int16_t index, const char* argument, bool argument_needed,
+                  const char* word = nullptr) {
   if (argument_needed && (!argument || !argument[0])) return FALSE;
   if (!IsSafeCommandText(argument)) return FALSE;
   FtpSession* s = ReadySession(h);
   if (!s) return FALSE;
   s->command_state = index;
   s->abort_mark = 0;
-  WORD reply_class = SendAndWait(s, g_ftp_commands[index].word, argument);
+  WORD reply_class = SendAndWait(s, word ? word : g_ftp_commands[index].word, argument);
   s->command_state = FTPCMD_NONE;
   if (reply_class == 2) return TRUE;
   DrainReceiveBuffer(s);
@@ -84,6 +85,8 @@ FtpResult VerboseOnlyCommand(FtpHandle h, int16_t index, const char* word, const
 
 BOOL FTPCWD(FtpHandle h, LPCSTR directory) {
   if (!directory) return FALSE;
+  // An empty directory still goes with its blank: "CWD ".
+  if (!directory[0]) return YesNoCommand(h, FTPCMD_CWD, nullptr, false, "CWD ");
   return YesNoCommand(h, FTPCMD_CWD, directory, false);
 }
 
@@ -141,7 +144,9 @@ int FTPSETTYPE(FtpHandle h, int type) {
   if (!IsConnected(s)) return FTPERR_NOT_CONNECTED;
   if (s->command_state != FTPCMD_NONE || s->busy_mark) return FTPERR_BUSY;
   const FtpTransferType& wanted = g_ftp_types[type - 1];
-  if (SendAndWait(s, "TYPE", wanted.letter) != 2) {
+  WORD reply_class = SendAndWait(s, "TYPE", wanted.letter);
+  if (reply_class == 0) return FTPERR_NOT_CONNECTED;  // no reply: the server did not refuse
+  if (reply_class != 2) {
     DrainReceiveBuffer(s);
     return FTPERR_NEGATIVE_REPLY;
   }

@@ -35,6 +35,11 @@ FtpResult OpenListener(FtpSession* s, const sockaddr_in& control_local, DWORD st
   u_long on = 1;
   if (ioctlsocket(s->data_socket, FIONBIO, &on) == SOCKET_ERROR) return FTPERR_SOCKET_OPTION;
   if (FtpResult r = LingerOff(s->data_socket, start)) return r;
+  // Room for several events' worth of an upload in the stack, so that the
+  // connection never idles between two events; the accepted connection
+  // inherits it. A stack that refuses keeps its own size.
+  int send_buffer = kDataSendBuffer;
+  setsockopt(s->data_socket, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&send_buffer), sizeof send_buffer);
   sockaddr_in local = {};
   local.sin_family = AF_INET;
   local.sin_port = 0;

@@ -23,7 +23,9 @@
 
 // At most this much is moved per data-socket event, so that the program's
 // message loop keeps running during a long transfer.
-constexpr DWORD kEventBudget = 4 * FTP_TRANSFER_SIZE;
+constexpr DWORD kEventBudget = FTP_TRANSFER_SIZE;
+// The data connection's send buffer in the stack.
+constexpr int kDataSendBuffer = 1024 * 1024;
 
 inline bool IsDataCommand(int command) {
   return command == FTPCMD_LIST || command == FTPCMD_NLST || command == FTPCMD_RETR ||

@@ -18,11 +18,14 @@ BOOL StartListing(FtpHandle h, LPCSTR path, LPSTR buffer, UINT size, int flags, 
     PostMessage(hwnd, msg, FTPERR_BAD_HANDLE, 0);
     return TRUE;
   }
-  if (!IsConnected(s)) {
+  bool paused = IsListing(s->command_state) && !s->busy_mark;
+  // A paused listing goes on (or reports its failure) even when the control
+  // connection has gone since its last piece.
+  if (!IsConnected(s) && !(paused && flags == 0)) {
+    if (paused) ResetDataSide(s);
     PostMessage(hwnd, msg, FTPERR_NOT_CONNECTED, 0);
     return TRUE;
   }
-  bool paused = IsListing(s->command_state) && !s->busy_mark;
   FtpResult refusal = 0;
   if (s->busy_mark || s->login_mode) {
     refusal = FTPERR_BUSY;

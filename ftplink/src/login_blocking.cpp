@@ -8,17 +8,24 @@ namespace {
 struct LoginStep {
   int16_t index;
   const char* word;
-  WORD passed_through;  // the 3xx code handed back as it is (331 or 332)
+  const char* empty_word;  // sent for an empty text: "USER" alone, "PASS " and "ACCT " with their blank
+  WORD passed_through;     // the 3xx code handed back as it is (331 or 332)
 };
 
 FtpResult RunLoginStep(FtpSession* s, const LoginStep& step, const char* text) {
   if (!IsConnected(s)) return FTPERR_NOT_CONNECTED;
   if (s->command_state != FTPCMD_NONE || s->busy_mark) return FTPERR_BUSY;
-  if (!FitsCommand(step.word, text)) return FTPERR_BAD_ARGUMENT;
+  bool empty = !text || !text[0];
+  const char* word = empty ? step.empty_word : step.word;
+  if (empty) text = nullptr;
+  if (!FitsCommand(word, text)) return FTPERR_BAD_ARGUMENT;
+  // A mark left by an earlier FTPABORT or FTPCANCEL is not an abort of this
+  // exchange.
+  bool aborted_before = s->abort_mark != 0;
   s->command_state = step.index;
-  WORD reply_class = SendAndWait(s, step.word, text);
+  WORD reply_class = SendAndWait(s, word, text);
   s->command_state = FTPCMD_NONE;
-  if (step.index == FTPCMD_ACCT && s->abort_mark) return FTPERR_ABORTED;
+  if (step.index == FTPCMD_ACCT && s->abort_mark && !aborted_before) return FTPERR_ABORTED;
   if (reply_class == 0) return FTPERR_NOT_CONNECTED;
   if (reply_class == 2) return 0;
   DrainReceiveBuffer(s);
@@ -31,15 +38,15 @@ FtpResult RunLoginStep(FtpSession* s, const LoginStep& step, const char* text) {
 }  // namespace
 
 FtpResult SendUser(FtpSession* s, const char* user) {
-  return RunLoginStep(s, {FTPCMD_USER, "USER", FTPRES_NEED_PASSWORD}, user);
+  return RunLoginStep(s, {FTPCMD_USER, "USER", "USER", FTPRES_NEED_PASSWORD}, user);
 }
 
 FtpResult SendPassword(FtpSession* s, const char* password) {
-  return RunLoginStep(s, {FTPCMD_PASS, "PASS", FTPRES_NEED_ACCOUNT}, password);
+  return RunLoginStep(s, {FTPCMD_PASS, "PASS", "PASS ", FTPRES_NEED_ACCOUNT}, password);
 }
 
 FtpResult SendAccount(FtpSession* s, const char* account) {
-  return RunLoginStep(s, {FTPCMD_ACCT, "ACCT", FTPRES_NEED_PASSWORD}, account);
+  return RunLoginStep(s, {FTPCMD_ACCT, "ACCT", "ACCT ", FTPRES_NEED_PASSWORD}, account);
 }
 
 FtpResult FTPSENDUSERNAME(FtpHandle h, LPCSTR user) {

@@ -84,6 +84,10 @@ BOOL ASYNCFTPOPENCONNECTION(FtpHandle h, LPCSTR host, HWND hwnd, UINT msg) {
   s->data_event_mask = 0;
   s->control_state = 0;
   s->data_state = 0;
+  // No reply belongs to this open yet: a failure before its greeting must
+  // not hand on the previous connection's last line.
+  s->reply_line[0] = '\0';
+  s->reply_line_length = 0;
 
   AddressList list = {};
   if (dotted != INADDR_NONE) {

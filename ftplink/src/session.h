@@ -277,8 +277,9 @@ void CloseControlSocketNow(FtpSession* s);
 void CloseDataSocket(FtpSession* s);
 // Closes the data socket at once, whatever its state (notices cancelled).
 void CloseDataSocketNow(FtpSession* s);
-// Ends a running ASYNCFTPLOGIN without its notice (after FTPABORT/FTPCANCEL):
-// login mode off and any pending login-continuation message removed.
+// Ends a running ASYNCFTPLOGIN without its notice (after FTPABORT, FTPCANCEL
+// or FTPCLOSECONNECTION): login mode off, the kept password and account
+// wiped, and any pending login-continuation message removed.
 void CancelLoginContinuation(FtpSession* s);
 // Cancels a running asynchronous host lookup, lookup task 0.
 void CancelLookup(FtpSession* s);

@@ -1,5 +1,7 @@
 // Socket selections, the close routine of both sockets, sending a whole
 // buffer, and the cancelling of a running lookup or login continuation.
+#include <cstring>
+
 #include "session.h"
 
 bool SelectControl(FtpSession* s, long events) {
@@ -84,6 +86,8 @@ void CancelLookup(FtpSession* s) {
 
 void CancelLoginContinuation(FtpSession* s) {
   s->login_mode = 0;
+  std::memset(s->password, 0, sizeof s->password);
+  std::memset(s->account, 0, sizeof s->account);
   if (!s->hidden_window) return;
   MSG msg;
   while (PeekMessage(&msg, s->hidden_window, WM_FTPLOGIN_STEP, WM_FTPLOGIN_STEP, PM_REMOVE | PM_NOYIELD)) {

@@ -1,6 +1,7 @@
 // Commands against a scripted server: the XPWD fallback, raw text sent as it
 // stands, stale replies, a session busy with another operation.
 #include <algorithm>
+#include <functional>
 
 #include "ftp_test_support.h"
 #include "scripted_server.h"
@@ -183,6 +184,73 @@ TEST_F(CommandsScriptedTest, AsyncCommandWhenServerCloses) {
   EXPECT_EQ(FTPQUERYCONN(h), FTPERR_NOT_CONNECTED);
   win16test::PumpFor(200);
   EXPECT_EQ(caller_->Of(kNotify).size(), 1u);
+}
+
+// An empty text leaves the command's blank in place where the command takes
+// a text ("PASS ", "ACCT ", "CWD "); USER and HELP go alone.
+TEST_F(CommandsScriptedTest, EmptyTextsKeepTheCommandsBlank) {
+  struct Case {
+    const char* line;
+    std::function<void(FtpHandle)> call;
+  };
+  const UINT kAsync = kNotify;
+  std::vector<Case> cases = {
+      {"PASS ", [](FtpHandle h) { EXPECT_EQ(FTPSENDPASSWORD(h, ""), 0); }},
+      {"PASS ", [](FtpHandle h) { EXPECT_EQ(FTPSENDPASSWORD(h, nullptr), 0); }},
+      {"ACCT ", [](FtpHandle h) { EXPECT_EQ(FTPSENDACCOUNT(h, nullptr), 0); }},
+      {"USER", [](FtpHandle h) { EXPECT_EQ(FTPSENDUSERNAME(h, ""), 0); }},
+      {"CWD ", [](FtpHandle h) { EXPECT_TRUE(FTPCWD(h, "")); }},
+      {"HELP", [](FtpHandle h) { EXPECT_EQ(FTPREMOTEHELP(h, ""), 0); }},
+      {"CWD ",
+       [this, kAsync](FtpHandle h) {
+         ASSERT_TRUE(ASYNCFTPCWD(h, nullptr, caller_->hwnd(), kAsync));
+         auto notice = caller_->WaitFor(kAsync);
+         ASSERT_TRUE(notice);
+         EXPECT_EQ(notice->wParam, 0);
+       }},
+  };
+  Start();
+  std::vector<Step> steps = {Send("220 hi\r\n")};
+  for (const Case& c : cases) {
+    steps.push_back(Expect(c.line));
+    steps.push_back(Send("230 ok\r\n"));
+  }
+  ScriptedServer server(steps);
+  FtpHandle h = NewHandle(WORD(server.port()));
+  ASSERT_EQ(FTPOPENCONNECTION(h, "127.0.0.1", 0), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    c.call(h);
+  }
+  EXPECT_EQ(server.failure(), "");
+}
+
+// TYPE that gets no reply has not been refused: the connection is gone.
+TEST_F(CommandsScriptedTest, TypeWithoutReplyIsNotARefusal) {
+  Start();
+  ScriptedServer server({Send("220 hi\r\n"), Expect("TYPE I"), Close()});
+  FtpHandle h = NewHandle(WORD(server.port()));
+  ASSERT_EQ(FTPOPENCONNECTION(h, "127.0.0.1", 0), 0);
+  EXPECT_EQ(FTPSETTYPE(h, FTPTYPE_BINARY), FTPERR_NOT_CONNECTED);
+  EXPECT_EQ(FTPSETTYPE(h, 0), FTPTYPE_ASCII);
+  EXPECT_EQ(FTPQUERYCONN(h), FTPERR_NOT_CONNECTED);
+}
+
+// The abort mark that FTPCANCEL leaves behind is no abort of a later
+// account exchange: its 230 is a success.
+TEST_F(CommandsScriptedTest, AccountAfterCancelIsNotAborted) {
+  Start();
+  ScriptedServer server({Send("220 hi\r\n"), Expect("PWD"), Expect("ABOR"), Send("257 \"/\"\r\n226 aborted\r\n"),
+                         Expect("ACCT acc"), Send("230 in\r\n")});
+  FtpHandle h = NewHandle(WORD(server.port()));
+  ASSERT_EQ(FTPOPENCONNECTION(h, "127.0.0.1", 0), 0);
+  ASSERT_TRUE(ASYNCFTPPWD(h, caller_->hwnd(), kNotify));
+  ASSERT_TRUE(server.WaitForLine("PWD"));
+  EXPECT_TRUE(FTPCANCEL(h));
+  EXPECT_EQ(FTPSENDACCOUNT(h, "acc"), 0);
+  win16test::PumpFor(200);
+  EXPECT_TRUE(caller_->Of(kNotify).empty());
+  EXPECT_EQ(server.failure(), "");
 }
 
 }  // namespace

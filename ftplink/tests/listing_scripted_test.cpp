@@ -72,6 +72,47 @@ TEST_F(ListingScriptedTest, FailureWhilePausedComesWithTheNextPiece) {
   ExpectIdle(h);
 }
 
+TEST_F(ListingScriptedTest, ControlConnectionLostWhilePaused) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    FtpResult next;   // the next piece's result
+    LPARAM placed;    // and its byte count
+  };
+  const Case cases[] = {
+      // The final reply came before the close: the listing is complete.
+      {"after the final reply",
+       {Send("150 go\r\n"), ConnectData(), SendData(std::string(100, 'n')), Send("226 done\r\n"), Delay(200),
+        Close()},
+       0, 36},
+      {"before the final reply", {Send("150 go\r\n"), ConnectData(), SendData(std::string(100, 'n')), Close()},
+       FTPERR_NOT_CONNECTED, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartTransfers();
+    ScriptedServer server(Listing(c.steps));
+    FtpHandle h = ConnectedTo(server.port());
+    std::vector<char> buffer(64);
+    auto first = Piece(h, buffer, 1);
+    ASSERT_TRUE(first);
+    ASSERT_EQ(first->lParam, 64);
+    ClearCaller();
+    ASSERT_TRUE(win16test::PumpUntil([&] { return !IsConnected(Record(h)); }));
+    EXPECT_EQ(NoticeCount(), 0u);
+    auto next = Piece(h, buffer, 0);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->wParam, c.next);
+    EXPECT_EQ(next->lParam, c.placed);
+    ExpectIdle(h);
+    // A later call finds the session simply not connected.
+    auto after = Piece(h, buffer, 0);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->wParam, FTPERR_NOT_CONNECTED);
+    TearDown();
+  }
+}
+
 TEST_F(ListingScriptedTest, ListingReadsItsFinalReplyNotThePreliminaryOne) {
   // The data ends before the server's replies arrive; the 150 is no final reply.
   StartTransfers();

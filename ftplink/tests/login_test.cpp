@@ -246,5 +246,21 @@ TEST_F(LoginTest, AsyncUserCommand) {
   EXPECT_EQ(FTPSENDPASSWORD(h, "secret"), 0);
 }
 
+// A failed login hands on no line of the session's previous connection.
+TEST_F(LoginTest, FailedLoginCarriesNoStaleReplyLine) {
+  Start();
+  ScriptedServer server({Send("220 earlier connection\r\n")});
+  FtpHandle h = NewHandle(WORD(server.port()));
+  ASSERT_EQ(FTPOPENCONNECTION(h, "127.0.0.1", 0), 0);
+  ASSERT_STRNE(Record(h)->reply_line, "");
+  EXPECT_EQ(FTPCLOSECONNECTION(h, 0), 0);
+  FTPSETPORT(h, WORD(win16test::FreePort()));  // nobody listens there
+  ASSERT_TRUE(ASYNCFTPLOGIN(h, "127.0.0.1", "alice", "secret", "", caller_->hwnd(), kNotify));
+  auto notice = caller_->WaitFor(kNotify, 15000);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->wParam, FTPERR_CONNECT_FAILED);
+  EXPECT_EQ(notice->lParam, 0);
+}
+
 }  // namespace
 }  // namespace ftptest

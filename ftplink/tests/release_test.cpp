@@ -80,5 +80,23 @@ TEST_F(ReleaseTest, AbortedLoginPostsNothing) {
   }
 }
 
+// FTPCLOSECONNECTION while the login's open is still connecting ends the
+// login too: no notice, nothing kept, and the session opens again at once.
+TEST_F(ReleaseTest, ClosedLoginPostsNothingAndFreesTheSession) {
+  Start();
+  ScriptedServer server({Delay(300), Send("220 hi\r\n")}, 2);
+  FtpHandle h = NewHandle(WORD(server.port()));
+  ASSERT_TRUE(ASYNCFTPLOGIN(h, "127.0.0.1", "u", "secret", "acct", caller_->hwnd(), kNotify));
+  EXPECT_EQ(FTPCLOSECONNECTION(h, 0), 0);
+  EXPECT_EQ(Record(h)->login_mode, 0);
+  EXPECT_EQ(Record(h)->password[0], '\0');
+  EXPECT_EQ(Record(h)->account[0], '\0');
+  win16test::PumpFor(800);
+  EXPECT_TRUE(caller_->Of(kNotify).empty());
+  EXPECT_EQ(FTPOPENCONNECTION(h, "127.0.0.1", 0), 0);
+  EXPECT_TRUE(ASYNCFTPPWD(h, caller_->hwnd(), kNotify));
+  EXPECT_EQ(Record(h)->command_state, FTPCMD_PWD);
+}
+
 }  // namespace
 }  // namespace ftptest

@@ -1,5 +1,7 @@
 // Uploads, appends and downloads against a real FTP server (pyftpdlib on
 // loopback), both types, files compared by SHA-256 on both sides.
+#include <algorithm>
+
 #include "transfer_fixture_test.h"
 
 namespace ftptest {
@@ -27,10 +29,11 @@ struct RoundTrip {
 };
 
 TEST_F(TransferRealServerTest, UploadThenDownloadKeepsEveryByte) {
-  // 21780 bytes is what one socket event moves; several megabytes take many.
+  // Sizes around what one socket event moves, and several megabytes.
   const RoundTrip cases[] = {
       {"EMPTY.BIN", 0, FTPTYPE_BINARY},      {"SMALL.BIN", 21779, FTPTYPE_BINARY},
-      {"EVENT.BIN", 21780, FTPTYPE_BINARY},  {"BIG.BIN", 5 * 1024 * 1024 + 3, FTPTYPE_BINARY},
+      {"EVENT.BIN", 21780, FTPTYPE_BINARY},  {"BUFFER.BIN", 65536, FTPTYPE_BINARY},
+      {"BUFFER1.BIN", 65537, FTPTYPE_BINARY}, {"BIG.BIN", 5 * 1024 * 1024 + 3, FTPTYPE_BINARY},
       {"EMPTY.TXT", 0, FTPTYPE_ASCII},       {"SMALL.TXT", 20000, FTPTYPE_ASCII},
       {"BIG.TXT", 3 * 1024 * 1024, FTPTYPE_ASCII},
   };
@@ -53,6 +56,12 @@ TEST_F(TransferRealServerTest, UploadThenDownloadKeepsEveryByte) {
     EXPECT_EQ(sent->lParam, 0);
     ExpectIdle(h);
     EXPECT_EQ(Record(h)->type_code, c.type);
+    auto upload_lines = VerboseLines();
+    EXPECT_NE(std::find_if(upload_lines.begin(), upload_lines.end(),
+                           [&](const std::string& l) {
+                             return l.rfind("file size: " + std::to_string(content.size()) + " bytes. ", 0) == 0;
+                           }),
+              upload_lines.end());
     // The server keeps text in its own form and binary as it came.
     EXPECT_EQ(Sha256OfFile(ServerFile(server, c.name)), Sha(ascii ? UnixText(content) : content));
 
