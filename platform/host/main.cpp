@@ -12,6 +12,7 @@
 #include "core/core.h"
 #include "core/modules.h"
 #include "core/task.h"
+#include "win/vmm.h"
 #include "windows.h"
 
 namespace {
@@ -41,7 +42,12 @@ int main(int argc, char** argv) {
   int i = 1;
   for (; i < argc; ++i) {
     std::string arg = argv[i];
-    if (arg == "--root" && i + 1 < argc) {
+    if (arg == "--root") {
+      if (i + 1 >= argc || !*argv[i + 1]) {
+        fprintf(stderr, "win: --root needs a directory\n");
+        Usage(win16::core::ModuleDir());
+        return 2;
+      }
       options.root = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       Usage(win16::core::ModuleDir());
@@ -65,9 +71,14 @@ int main(int argc, char** argv) {
   // and keeps answering messages until every other task has ended.
   win16::core::AttachTask(0);
   if (!win16::core::StartSession(options)) {
-    fprintf(stderr, "win: cannot use %s as the session root\n", options.root.c_str());
+    fprintf(stderr, "win: cannot use %s as the session root\n", win16::core::HostRoot().c_str());
     return 1;
   }
+  // What SYSTEM.INI names is loaded before the first program starts.
+  win16::vmm::LoadDevicesFromSystemIni();
+  char driver[144];
+  GetPrivateProfileString("boot", "network.drv", "", driver, sizeof driver, "SYSTEM.INI");
+  if (driver[0] && LoadLibrary(driver) < 32) fprintf(stderr, "win: cannot load the network driver %s\n", driver);
   UINT started = win16::core::StartProgram(win16::core::ModuleNameOf(program), args, SW_SHOWNORMAL);
   if (started < 32) {
     fprintf(stderr, "win: cannot start %s (error %u)\n", program.c_str(), started);
@@ -81,8 +92,9 @@ int main(int argc, char** argv) {
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     win16::core::TaskWait(nullptr, 0, 100 * win16::core::ClockSpeed());
   }
-  int code = win16::core::ExitCodeOf(HINSTANCE(started));
+  // The exit status is the low byte of what WinMain returned (-1 gives 255).
+  int code = win16::core::ExitCodeOf(HINSTANCE(started)).value_or(0);
   win16::core::EndSession();
   win16::core::DetachTask();
-  return code < 0 ? 0 : code & 0xFF;
+  return code & 0xFF;
 }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -22,22 +23,51 @@ extern char** environ;
 
 namespace win16test {
 
-int FreePort() {
-  // Ports handed out by the kernel for an ephemeral bind are free at the time;
-  // a random start inside a private range keeps parallel tests apart.
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
+namespace {
+
+// Whether a TCP port on 127.0.0.1 can be bound now (no listener, no
+// connection lingering on it).
+bool PortFree(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  int port = -1;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    port = ntohs(a.sin_port);
-  }
+  a.sin_port = htons(uint16_t(port));
+  bool ok = bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
   close(fd);
-  return port;
+  return ok;
+}
+
+// The ports to hand out: below the kernel's ephemeral range, from which
+// outgoing connections (and servers binding port 0) take theirs.
+std::pair<int, int> PortRange() {
+  int low = 32768, high = 60999;
+  if (FILE* f = fopen("/proc/sys/net/ipv4/ip_local_port_range", "re")) {
+    if (fscanf(f, "%d %d", &low, &high) != 2) low = 32768, high = 60999;
+    fclose(f);
+  }
+  if (low > 12000) return {10000, low - 1};
+  return {high + 1, 65535};
+}
+
+}  // namespace
+
+int FreePort() {
+  // Each process starts at its own place in the range and never hands out a
+  // port twice, so that parallel tests do not meet on one.
+  static std::mutex lock;
+  static int next = -1;
+  std::lock_guard<std::mutex> guard(lock);
+  auto [low, high] = PortRange();
+  const int span = high - low + 1;
+  if (next < 0) next = int((unsigned(getpid()) * 7919u) % unsigned(span));
+  for (int tries = 0; tries < span; ++tries) {
+    int port = low + next;
+    next = (next + 1) % span;
+    if (PortFree(port)) return port;
+  }
+  return -1;
 }
 
 void WriteRandomFile(const std::string& path, size_t count, unsigned seed) {
@@ -58,7 +88,9 @@ void WriteRandomFile(const std::string& path, size_t count, unsigned seed) {
 std::string Sha256OfFile(const std::string& path) {
   std::string out;
   int pipefd[2];
-  if (pipe(pipefd) != 0) return out;
+  // Close-on-exec, so that a child another thread starts meanwhile does not
+  // keep the pipe open and the read below waiting.
+  if (pipe2(pipefd, O_CLOEXEC) != 0) return out;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
@@ -92,6 +124,8 @@ PeerProcess::PeerProcess(const std::vector<std::string>& argv, const std::string
     execvp(args[0], args.data());
     _exit(127);
   }
+  // Also here: the child may not have run yet when Stop signals its group.
+  if (pid > 0) setpgid(pid, pid);
   pid_ = pid;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/core.h"
+#include "core/modules.h"
 #include "win16test/testing.h"
 
 namespace win16test {
@@ -54,8 +55,7 @@ Session::Session(const std::vector<IniSetting>& win16_ini) {
   win16::core::AttachTask(0);
   win16::core::StartSession({root_});
   // The test's task is an instance of a module of its own.
-  instance_ = LoadLibrary("TESTTASK");
-  if (instance_ < 32) instance_ = 0;
+  instance_ = win16::core::AdoptTaskAsInstance("TESTTASK");
 }
 
 Session::~Session() {

@@ -5,7 +5,10 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include "core/core.h"
 #include "win16test/testing.h"
@@ -142,6 +145,69 @@ TEST(Timers, OnlyOneTimerMessagePendingAtATime) {
   MSG msg;
   ASSERT_TRUE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
   EXPECT_FALSE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE | PM_NOYIELD));
+}
+
+// CPU time of the calling thread, in milliseconds.
+double ThreadCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Runs body and returns the share of the real time it spent on the CPU.
+template <typename Body>
+double CpuShare(Body body) {
+  auto start = std::chrono::steady_clock::now();
+  double cpu = ThreadCpuMs();
+  body();
+  double real =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return (ThreadCpuMs() - cpu) / std::max(real, 1.0);
+}
+
+void CALLBACK Nothing(HWND, UINT, UINT, DWORD) {}
+
+// A wait for what a filtered GetMessage asks for sleeps while other messages
+// and other timers are due; an empty PeekMessage loop does not spin either.
+TEST(Messages, WaitsDoNotSpinOverMessagesTheyDoNotTake) {
+  Session session;
+  CallerWindow wanted, other;
+  enum Left { kPosted, kWindowlessTimer, kNothing };
+  struct Case {
+    Left left;
+    HWND filter;
+    UINT lo, hi;
+  } cases[] = {
+      {kPosted, wanted.hwnd(), 0, 0},           // a message for another window
+      {kPosted, 0, WM_TIMER, WM_TIMER},         // a message outside the range
+      {kWindowlessTimer, wanted.hwnd(), 0, 0},  // a due timer without a window
+  };
+  for (const Case& c : cases) {
+    UINT windowless = 0;
+    if (c.left == kPosted) PostMessage(other.hwnd(), kPing, 1, 0);
+    if (c.left == kWindowlessTimer) windowless = SetTimer(0, 0, 1, Nothing);
+    SetTimer(wanted.hwnd(), 1, 400, nullptr);
+    MSG msg{};
+    double share = CpuShare([&] { ASSERT_TRUE(GetMessage(&msg, c.filter, c.lo, c.hi)); });
+    EXPECT_EQ(msg.message, UINT(WM_TIMER));
+    EXPECT_EQ(msg.hwnd, wanted.hwnd());
+    EXPECT_LT(share, 0.5) << "case " << int(&c - cases);
+    KillTimer(wanted.hwnd(), 1);
+    if (windowless) KillTimer(0, windowless);
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  // A program's PeekMessage loop, waiting for a posted message.
+  SetTimer(wanted.hwnd(), 2, 400, nullptr);
+  bool seen = false;
+  double share = CpuShare([&] {
+    MSG msg;
+    while (!seen) {
+      if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) seen = msg.message == WM_TIMER;
+    }
+  });
+  EXPECT_LT(share, 0.5);
 }
 
 }  // namespace

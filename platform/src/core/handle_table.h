@@ -32,10 +32,9 @@ class HandleTable {
     return it == items_.end() ? nullptr : it->second;
   }
   bool Remove(WORD handle) { return items_.erase(handle) != 0; }
-  void Clear() {
-    items_.clear();
-    next_ = first_;
-  }
+  // Forgets every object; numbers go on cycling from where they were, so
+  // that a handle of the last session is not handed out again soon.
+  void Clear() { items_.clear(); }
   const std::map<WORD, std::shared_ptr<T>>& items() const { return items_; }
 
  private:

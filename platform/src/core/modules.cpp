@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -59,6 +60,12 @@ const char* Extension(const ModuleDescriptor* m) {
     default:
       return ".DLL";
   }
+}
+
+bool ModuleInUse(const ModuleDescriptor* m) {
+  for (auto& [handle, inst] : State().instances.items())
+    if (inst->module == m) return true;
+  return false;
 }
 
 HINSTANCE LibraryInstance(const ModuleDescriptor* m) {
@@ -167,13 +174,18 @@ UINT StartProgram(const std::string& module_name, const std::string& args, UINT 
     }
     std::vector<char> line(cmdline.begin(), cmdline.end());
     line.push_back(0);
-    int code = m->WinMain(hinst, previous, line.data(), show);
+    // WinMain's int is 16 bits: returning a quit's wParam of 0xFFFF is -1.
+    int code = int16_t(m->WinMain(hinst, previous, line.data(), show));
     NotifyTaskEnding(task, code);
+    bool last;
     {
       std::lock_guard<std::recursive_mutex> guard(TableLock());
       State().instances.Remove(hinst);
       State().exit_codes[hinst] = code;
+      last = !ModuleInUse(m);
     }
+    // The module's classes live as long as any instance of it.
+    if (last) RemoveModuleClasses(m->name);
     DetachTask();
   }).detach();
   // Let the new task run up to its first wait, as WinExec does.
@@ -188,10 +200,24 @@ UINT StartProgram(const std::string& module_name, const std::string& args, UINT 
   return hinst;
 }
 
-int ExitCodeOf(HINSTANCE instance) {
+std::optional<int> ExitCodeOf(HINSTANCE instance) {
   std::lock_guard<std::recursive_mutex> guard(TableLock());
   auto it = State().exit_codes.find(instance);
-  return it == State().exit_codes.end() ? -1 : it->second;
+  if (it == State().exit_codes.end()) return std::nullopt;
+  return it->second;
+}
+
+HINSTANCE AdoptTaskAsInstance(const std::string& module_name) {
+  const ModuleDescriptor* m = FindModule(module_name);
+  std::shared_ptr<Task> task = CurrentTaskRecord();
+  if (!m || m->kind != MODULE_PROGRAM || !task) return 0;
+  auto inst = std::make_shared<Instance>();
+  inst->module = m;
+  inst->task = task->handle;
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  HINSTANCE hinst = State().instances.Add(inst);
+  task->instance = hinst;
+  return hinst;
 }
 
 void EndModules() {
@@ -262,6 +288,7 @@ void FreeLibrary(HINSTANCE hinst) {
     State().instances.Remove(hinst);
   }
   if (m->WEP) m->WEP(WEP_FREE_DLL);
+  RemoveModuleClasses(m->name);
 }
 
 FARPROC GetProcAddress(HINSTANCE hinst, LPCSTR name) {
@@ -326,13 +353,19 @@ UINT WinExec(LPCSTR cmdline, UINT show) {
   std::vector<std::string> words = SplitArgs(cmdline);
   if (words.empty()) return 2;
   std::string first = words[0];
+  // The program's command line is what follows the first word (quoted or not).
+  std::string_view line(cmdline);
+  size_t at = line.find_first_not_of(' ');
+  if (at != std::string_view::npos && line[at] == '"') {
+    size_t close = line.find('"', at + 1);
+    at = close == std::string_view::npos ? line.size() : close + 1;
+  } else if (at != std::string_view::npos) {
+    at = line.find(' ', at);
+  }
   std::string rest;
-  std::string line(cmdline);
-  size_t at = line.find(first);
-  if (at != std::string::npos) {
-    rest = line.substr(at + first.size());
-    size_t start = rest.find_first_not_of(' ');
-    rest = start == std::string::npos ? "" : rest.substr(start);
+  if (at != std::string_view::npos) {
+    size_t start = line.find_first_not_of(' ', at);
+    if (start != std::string_view::npos) rest = std::string(line.substr(start));
   }
   if (FindModule(ModuleNameOf(first))) {
     const ModuleDescriptor* m = FindModule(ModuleNameOf(first));

@@ -1,6 +1,7 @@
 // Module instances: what LoadLibrary and WinExec hand out.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "win/kernel.h"
@@ -9,8 +10,12 @@ namespace win16::core {
 // Starts a program module as a new task (for WinExec and the host program);
 // returns its instance handle or a DOS error number below 32.
 UINT StartProgram(const std::string& module_name, const std::string& args, UINT show);
-// What WinMain of an ended program instance returned, -1 when unknown.
-int ExitCodeOf(HINSTANCE instance);
+// What WinMain of an ended program instance returned, as the 16-bit int it
+// is in Windows (a quit code of -1 comes back as -1); nothing when unknown.
+std::optional<int> ExitCodeOf(HINSTANCE instance);
+// Makes the calling task an instance of a program module of its own (the
+// test's task); returns the instance handle, 0 when the module is unknown.
+HINSTANCE AdoptTaskAsInstance(const std::string& module_name);
 // Frees every library (WEP with WEP_SYSTEM_EXIT) and forgets all instances.
 void EndModules();
 // A registered descriptor by module name, loading NAME.so when needed.

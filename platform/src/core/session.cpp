@@ -3,11 +3,17 @@
 // other parts of the layer start and end with it.
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/core.h"
 #include "core/modules.h"
@@ -49,11 +55,26 @@ std::string FindModuleDir() {
   return ".";
 }
 
+// Written whole under a temporary name and then linked into place, so that
+// a second session starting on the same root at once never reads half a
+// file and a file already there is never replaced.
 void WriteIfMissing(const std::filesystem::path& path, const char* text) {
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) return;
-  std::ofstream out(path, std::ios::binary);
-  out << text;
+  std::string temp = path.string() + ".new" + std::to_string(getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      unlink(temp.c_str());
+      return;
+    }
+  }
+  if (link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    // A file system without hard links: a plain rename, still whole.
+    if (!std::filesystem::exists(path, ec)) std::filesystem::rename(temp, path, ec);
+  }
+  unlink(temp.c_str());
 }
 
 const char kWinIni[] =
@@ -91,12 +112,55 @@ const char kVantrelIni[] =
     "DEFPATH=C:\\VANTREL\r\n"
     "HOSTSPATH=C:\\VANTREL\r\n";
 
+// Tasks still running when the session ends are told to quit, as the
+// session's end ends them in Windows, and are given a while to do so. The
+// caller keeps answering what they send it meanwhile.
+void EndOtherTasks() {
+  using Clock = std::chrono::steady_clock;
+  const HTASK me = CurrentTask();
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  std::vector<HTASK> told;
+  for (;;) {
+    std::vector<HTASK> left;
+    {
+      std::lock_guard<std::recursive_mutex> guard(TableLock());
+      for (auto& task : AllTasks()) {
+        if (task->handle == me || !task->alive) continue;
+        left.push_back(task->handle);
+        if (std::find(told.begin(), told.end(), task->handle) != told.end()) continue;
+        told.push_back(task->handle);
+        task->quit = true;
+        task->quit_code = 0;
+        WakeTask(task->handle);
+      }
+    }
+    if (left.empty()) return;
+    if (Clock::now() >= deadline) {
+      for (HTASK task : left) fprintf(stderr, "win16: task %04X did not end with the session\n", unsigned(task));
+      return;
+    }
+    if (me) {
+      MSG msg;
+      while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) DispatchMessage(&msg);
+      TaskWait(nullptr, 0, 10L * ClockSpeed());
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
+
 }  // namespace
 
 bool StartSession(const SessionOptions& options) {
   SessionState& s = State();
   if (s.running) return true;
   s.root = options.root.empty() ? DefaultRoot() : options.root;
+  // Drive C: stays where it was given, whatever the host directory becomes.
+  if (std::error_code ec; !s.root.empty()) {
+    std::string absolute = std::filesystem::absolute(s.root, ec).lexically_normal().string();
+    if (!ec) s.root = absolute;
+    while (s.root.size() > 1 && s.root.back() == '/') s.root.pop_back();
+  }
   s.module_dir = FindModuleDir();
   std::error_code ec;
   std::filesystem::path root(s.root);
@@ -118,6 +182,7 @@ bool StartSession(const SessionOptions& options) {
 void EndSession() {
   SessionState& s = State();
   if (!s.running) return;
+  EndOtherTasks();
   EndModules();
   auto hooks = s.hooks;
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)

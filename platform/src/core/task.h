@@ -45,6 +45,7 @@ struct Task {
   int in_send = 0;  // depth of sent messages being handled
   DWORD last_message_time = 0;
   bool alive = true;
+  int empty_peeks = 0;  // PeekMessage calls in a row that found nothing
 };
 
 // Under TableLock().
@@ -55,6 +56,10 @@ std::vector<std::shared_ptr<Task>> AllTasks();
 // Internal wait: as TaskWait, but when sent_only is set only sent messages
 // (and the completion of the task's own sends) end the wait early.
 int WaitForWork(pollfd* extra, int count, long timeout_ms, bool sent_only);
+// The wait itself, without looking at the queue: the caller has already
+// bounded timeout_ms (session time, -1 = none) by what it waits for, so that
+// messages it would not take do not end the wait.
+int WaitForEvents(pollfd* extra, int count, long timeout_ms);
 
 size_t TaskCount();
 

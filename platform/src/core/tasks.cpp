@@ -108,7 +108,13 @@ void DetachTask() {
     sent->done = true;
     WakeTask(sent->sender);
   }
-  close(task->wake_fd);
+  {
+    // Under the table lock: a waker holding the record writes to the
+    // descriptor under it too, never to a number closed and reused since.
+    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    close(task->wake_fd);
+    task->wake_fd = -1;
+  }
   t_current.reset();
   ReleaseSessionLock();
   SignalTaskEnded();
@@ -139,6 +145,7 @@ void AddPollSource(const PollSource* source) {
 }
 
 void WakeTask(HTASK handle) {
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
   auto task = FindTask(handle);
   if (!task || task->wake_fd < 0) return;
   uint64_t one = 1;
@@ -149,15 +156,24 @@ void WakeTask(HTASK handle) {
 int WaitForWork(pollfd* extra, int count, long timeout_ms, bool sent_only) {
   std::shared_ptr<Task> task = t_current;
   if (!task) return 0;
+  {
+    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    bool pending = !task->sent.empty() || (!sent_only && (!task->posted.empty() || task->quit));
+    if (!sent_only) timeout_ms = MinTimeout(timeout_ms, UntilNextTimer(*task));
+    if (pending) timeout_ms = 0;
+    task->empty_peeks = 0;
+  }
+  return WaitForEvents(extra, count, timeout_ms);
+}
+
+int WaitForEvents(pollfd* extra, int count, long timeout_ms) {
+  std::shared_ptr<Task> task = t_current;
+  if (!task) return 0;
   std::vector<const PollSource*> sources;
-  bool pending;
   {
     std::lock_guard<std::recursive_mutex> guard(TableLock());
     sources = State().sources;
-    pending = !task->sent.empty() || (!sent_only && (!task->posted.empty() || task->quit));
-    if (!sent_only) timeout_ms = MinTimeout(timeout_ms, UntilNextTimer(*task));
   }
-  if (pending) timeout_ms = 0;
 
   std::vector<pollfd> fds;
   fds.push_back({task->wake_fd, POLLIN, 0});

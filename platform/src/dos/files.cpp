@@ -174,19 +174,16 @@ long WriteText(OpenFile& f, const char* data, size_t count, int* dos_error) {
 
 }  // namespace
 
-int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_error) {
-  RegisterHooks();
-  if (request.access < kAccessRead || request.access > kAccessReadWrite ||
-      (request.share != kShareCompat && request.share != kShareDenyAll && request.share != kShareDenyWrite &&
-       request.share != kShareDenyRead && request.share != kShareDenyNone))
-    return Fail(dos_error, kErrorInvalidAccess);
-  int error = 0;
-  auto path = Resolve(dos_path, &error);
-  if (!path) return Fail(dos_error, error);
-  if (path->is_root) return Fail(dos_error, kErrorAccessDenied);
-  if (DriveIsReadOnly(path->drive) && (Writes(request.access) || request.create || request.truncate))
-    return Fail(dos_error, kErrorAccessDenied);
+namespace {
 
+bool ValidRequest(const OpenRequest& request) {
+  return request.access >= kAccessRead && request.access <= kAccessReadWrite &&
+         (request.share == kShareCompat || request.share == kShareDenyAll || request.share == kShareDenyWrite ||
+          request.share == kShareDenyRead || request.share == kShareDenyNone);
+}
+
+// Opens a host file (already checked against its drive) as a new handle.
+int OpenHost(const std::string& host, const OpenRequest& request, int* dos_error) {
   std::lock_guard<std::mutex> guard(Table().mutex);
   int handle = -1;
   for (int h = kFirstHandle; h < kHandleLimit; ++h) {
@@ -201,7 +198,7 @@ int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_e
   flags |= request.access == kAccessRead ? O_RDONLY : (request.access == kAccessWrite ? O_WRONLY : O_RDWR);
   if (request.append) flags |= O_APPEND;
   struct stat st;
-  bool exists = stat(path->host.c_str(), &st) == 0;
+  bool exists = stat(host.c_str(), &st) == 0;
   if (exists) {
     if (request.create && request.exclusive) return Fail(dos_error, kErrorFileExists);
     if (!S_ISREG(st.st_mode)) return Fail(dos_error, kErrorAccessDenied);
@@ -216,7 +213,7 @@ int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_e
     if (!request.create) return Fail(dos_error, kErrorFileNotFound);
     flags |= O_CREAT | O_EXCL;
   }
-  int fd = open(path->host.c_str(), flags, request.read_only ? 0444 : 0666);
+  int fd = open(host.c_str(), flags, request.read_only ? 0444 : 0666);
   if (fd < 0) return Fail(dos_error, DosErrorFromErrno(errno));
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
@@ -241,6 +238,26 @@ int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_e
   Table().files[handle] = f;
   if (dos_error) *dos_error = 0;
   return handle;
+}
+
+}  // namespace
+
+int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_error) {
+  RegisterHooks();
+  if (!ValidRequest(request)) return Fail(dos_error, kErrorInvalidAccess);
+  int error = 0;
+  auto path = Resolve(dos_path, &error);
+  if (!path) return Fail(dos_error, error);
+  if (path->is_root) return Fail(dos_error, kErrorAccessDenied);
+  if (DriveIsReadOnly(path->drive) && (Writes(request.access) || request.create || request.truncate))
+    return Fail(dos_error, kErrorAccessDenied);
+  return OpenHost(path->host, request, dos_error);
+}
+
+int OpenHostHandle(std::string_view host_path, const OpenRequest& request, int* dos_error) {
+  RegisterHooks();
+  if (!ValidRequest(request) || host_path.empty()) return Fail(dos_error, kErrorInvalidAccess);
+  return OpenHost(std::string(host_path), request, dos_error);
 }
 
 long ReadHandle(int handle, void* buffer, size_t count, int* dos_error) {

@@ -44,6 +44,9 @@ constexpr int kHandleLimit = 255;  // handles 5 to 254
 
 // The new handle, or -1 with the DOS error.
 int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_error);
+// As OpenHandle, for a host file that the layer itself chose (the file a
+// printer port of WIN16.INI [ports] writes to).
+int OpenHostHandle(std::string_view host_path, const OpenRequest& request, int* dos_error);
 // Bytes read or written (in text mode counted in the caller's bytes), -1 on error.
 long ReadHandle(int handle, void* buffer, size_t count, int* dos_error);
 long WriteHandle(int handle, const void* buffer, size_t count, int* dos_error);

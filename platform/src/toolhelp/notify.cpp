@@ -39,6 +39,9 @@ void ForgetOwner(HTASK task) {
   all.erase(std::remove_if(all.begin(), all.end(), [&](const Registration& r) { return r.owner == task; }), all.end());
 }
 
+// A task's registration goes with it, however it ends.
+const bool kForgetsEndedOwners = (AddTaskExitHook(&ForgetOwner), true);
+
 }  // namespace
 
 void NotifyTaskStarted(HTASK task) { Notify(NFY_STARTTASK, task); }

@@ -1,11 +1,14 @@
-// Window classes: a class belongs to the instance that registered it, or to
-// every instance when registered as a global class.
+// Window classes: a class belongs to the module of the instance that
+// registered it (every instance of the module uses it, and it outlives the
+// registering instance while the module has one), or to every instance when
+// registered as a global class.
 #include <algorithm>
 #include <strings.h>
 
 #include <cstring>
 
 #include "core/core.h"
+#include "core/modules.h"
 #include "user/classes.h"
 
 namespace win16::core {
@@ -28,18 +31,19 @@ std::string ClassName(LPCSTR name) {
 std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance) {
   if (!name) return nullptr;
   std::string wanted = ClassName(name);
+  std::string module = ModuleNameOfInstance(instance);
   std::lock_guard<std::recursive_mutex> guard(TableLock());
-  std::shared_ptr<WindowClass> global;
+  std::shared_ptr<WindowClass> own, global;
   for (auto& c : Classes()) {
     if (!SameName(c->name, wanted.c_str())) continue;
     if (c->wc.hInstance == instance || instance == 0) return c;
-    if (c->wc.style & CS_GLOBALCLASS) global = c;
+    // A class of another instance of the same module serves as well, also
+    // when that instance has ended.
+    if (!own && !module.empty() && SameName(c->module, module.c_str())) own = c;
+    // A class registered without an instance (the layer's own) serves all.
+    if (!global && ((c->wc.style & CS_GLOBALCLASS) || c->wc.hInstance == 0)) global = c;
   }
-  if (global) return global;
-  // A class of another instance of the same module serves as well.
-  for (auto& c : Classes())
-    if (SameName(c->name, wanted.c_str()) && SameModule(c->wc.hInstance, instance)) return c;
-  return nullptr;
+  return own ? own : global;
 }
 
 void ResetClasses() {
@@ -56,6 +60,7 @@ ATOM AddClass(const WNDCLASS* wc) {
       return 0;
   auto c = std::make_shared<WindowClass>();
   c->name = name;
+  c->module = ModuleNameOfInstance(wc->hInstance);
   c->wc = *wc;
   if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) c->menu_name = wc->lpszMenuName;
   c->wc.lpszClassName = nullptr;
@@ -63,6 +68,14 @@ ATOM AddClass(const WNDCLASS* wc) {
   c->class_extra.assign(size_t(std::max(0, wc->cbClsExtra)), 0);
   Classes().push_back(c);
   return ATOM(0xC000 + Classes().size());
+}
+
+void RemoveModuleClasses(const std::string& module_name) {
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  auto& all = Classes();
+  all.erase(std::remove_if(all.begin(), all.end(),
+                           [&](const auto& c) { return !c->module.empty() && SameName(c->module, module_name.c_str()); }),
+            all.end());
 }
 
 bool RemoveClass(LPCSTR name, HINSTANCE instance) {

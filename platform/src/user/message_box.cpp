@@ -39,6 +39,16 @@ std::vector<int> Buttons(UINT type) {
   }
 }
 
+// A hook and its context belong to the session that set them: a later
+// session in the same process starts without one.
+void ForgetHook() {
+  HookState& h = Hook();
+  std::lock_guard<std::mutex> guard(h.lock);
+  h.hook = nullptr;
+  h.context = nullptr;
+}
+const bool kHookEndsWithSession = (core::AddSessionHooks(nullptr, &ForgetHook), true);
+
 }  // namespace
 
 void SetModalHook(ModalHook hook, void* context) {

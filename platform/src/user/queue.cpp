@@ -65,10 +65,32 @@ bool TakePosted(Task& task, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove
 bool TakeMessage(Task& task, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
   while (HandleOneSent(task)) {
   }
-  if (TakePosted(task, msg, filter, lo, hi, remove)) return true;
-  if (InRange(WM_TIMER, lo, hi) && TakeDueTimer(task, msg, filter, remove)) return true;
+  if (TakePosted(task, msg, filter, lo, hi, remove) ||
+      (InRange(WM_TIMER, lo, hi) && TakeDueTimer(task, msg, filter, remove))) {
+    task.empty_peeks = 0;
+    return true;
+  }
   return false;
 }
+
+// Session milliseconds until the queue holds what a call with this filter
+// takes: 0 when it does now, else the time to its next timer, -1 for none.
+// Messages and timers the call leaves alone do not count, so that a wait
+// bounded by this does not spin over them.
+long UntilWanted(Task& task, HWND filter, UINT lo, UINT hi) {
+  {
+    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    if (!task.sent.empty()) return 0;
+    for (const MSG& m : task.posted)
+      if (Matches(m, filter, lo, hi)) return 0;
+    if (task.quit && InRange(WM_QUIT, lo, hi)) return 0;
+  }
+  return InRange(WM_TIMER, lo, hi) ? UntilDueTimer(task, filter) : -1;
+}
+
+// A program polling with PeekMessage in a loop waits this long (real time)
+// in each empty call from the third on, so that its loop does not spin.
+constexpr long kIdlePeekRealMs = 1;
 
 bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   std::shared_ptr<Task> task;
@@ -168,7 +190,8 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT lo, UINT hi) {
       task->last_message_time = msg->time;
       return msg->message != WM_QUIT;
     }
-    WaitForWork(nullptr, 0, -1, false);
+    task->empty_peeks = 0;
+    WaitForEvents(nullptr, 0, UntilWanted(*task, hwnd, lo, hi));
   }
 }
 
@@ -178,7 +201,13 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT lo, UINT hi, UINT flags) {
   bool remove = flags & PM_REMOVE;
   if (TakeMessage(*task, msg, hwnd, lo, hi, remove)) return TRUE;
   // Nothing queued: let the other tasks run and the sockets report.
-  WaitForWork(nullptr, 0, 0, false);
+  long wait = 0;
+  if (!(flags & PM_NOYIELD) && task->empty_peeks++ >= 2) {
+    wait = kIdlePeekRealMs * ClockSpeed();
+    long wanted = UntilWanted(*task, hwnd, lo, hi);
+    if (wanted >= 0 && wanted < wait) wait = wanted;
+  }
+  WaitForEvents(nullptr, 0, wait);
   return TakeMessage(*task, msg, hwnd, lo, hi, remove) ? TRUE : FALSE;
 }
 
@@ -186,7 +215,7 @@ BOOL WaitMessage() {
   auto task = CurrentTaskRecord();
   if (!task) return FALSE;
   MSG msg;
-  while (!TakeMessage(*task, &msg, 0, 0, 0, false)) WaitForWork(nullptr, 0, -1, false);
+  while (!TakeMessage(*task, &msg, 0, 0, 0, false)) WaitForEvents(nullptr, 0, UntilWanted(*task, 0, 0, 0));
   return TRUE;
 }
 

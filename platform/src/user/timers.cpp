@@ -10,13 +10,29 @@
 
 namespace win16::core {
 
+namespace {
+bool Wanted(const Timer& t, HWND filter) { return !filter || (t.hwnd && IsSelfOrDescendant(t.hwnd, filter)); }
+}  // namespace
+
+long UntilDueTimer(const Task& task, HWND filter) {
+  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  DWORD now = ClockNow();
+  long best = -1;
+  for (const Timer& t : task.timers) {
+    if (!Wanted(t, filter)) continue;
+    long left = std::max(0L, long(int32_t(t.due - now)));
+    if (best < 0 || left < best) best = left;
+  }
+  return best;
+}
+
 bool TakeDueTimer(Task& task, MSG* msg, HWND filter, bool remove) {
   std::lock_guard<std::recursive_mutex> guard(TableLock());
   DWORD now = ClockNow();
   Timer* best = nullptr;
   for (Timer& t : task.timers) {
     if (int32_t(t.due - now) > 0) continue;
-    if (filter && !(t.hwnd && IsSelfOrDescendant(t.hwnd, filter))) continue;
+    if (!Wanted(t, filter)) continue;
     if (!best || int32_t(t.due - best->due) < 0) best = &t;
   }
   if (!best) return false;

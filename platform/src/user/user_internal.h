@@ -15,6 +15,7 @@ struct WindowClass {
   WNDCLASS wc{};
   std::string menu_name;
   std::vector<BYTE> class_extra;
+  std::string module;  // module of the registering instance; the class serves all its instances
 };
 
 struct Window {

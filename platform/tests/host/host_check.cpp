@@ -24,6 +24,7 @@ LRESULT CheckProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 int CheckWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR args, int) {
   // The second instance only proves that WinExec of a suite module starts a task.
   if (previous) return 0;
+  if (std::string(args) == "fail") return -1;
   if (std::string(args) != "alpha beta") return 3;
   if (WinExec("HOSTCHECK second", SW_SHOW) < 32) return 4;
   WNDCLASS wc{};
