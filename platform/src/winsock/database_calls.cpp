@@ -33,6 +33,23 @@ Record Trimmed(Record r, size_t size, size_t (*pack)(const Record&, char*, size_
 
 std::string_view Text(const char* p) { return p ? std::string_view(p) : std::string_view(); }
 
+// Packs a service entry into the task's static buffer, leaving out aliases
+// until it fits.
+servent* ServiceResult(std::optional<ServiceRecord> r) {
+  if (!r) {
+    Fail(WSANO_DATA);
+    return nullptr;
+  }
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  TaskSockets& ts = ThisTask();
+  ServiceRecord fit = Trimmed(std::move(*r), sizeof ts.serv_buffer, PackService, ts.serv_buffer);
+  if (PackService(fit, ts.serv_buffer, sizeof ts.serv_buffer) > sizeof ts.serv_buffer) {
+    Fail(WSANO_RECOVERY);
+    return nullptr;
+  }
+  return reinterpret_cast<servent*>(ts.serv_buffer);
+}
+
 }  // namespace
 
 hostent* gethostbyname(const char* name) {
@@ -92,36 +109,12 @@ servent* getservbyname(const char* name, const char* proto) {
     Fail(WSAEFAULT);
     return nullptr;
   }
-  auto r = LookupServiceName(name, Text(proto));
-  if (!r) {
-    Fail(WSANO_DATA);
-    return nullptr;
-  }
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  TaskSockets& ts = ThisTask();
-  ServiceRecord fit = Trimmed(std::move(*r), sizeof ts.serv_buffer, PackService, ts.serv_buffer);
-  if (PackService(fit, ts.serv_buffer, sizeof ts.serv_buffer) > sizeof ts.serv_buffer) {
-    Fail(WSANO_RECOVERY);
-    return nullptr;
-  }
-  return reinterpret_cast<servent*>(ts.serv_buffer);
+  return ServiceResult(LookupServiceName(name, Text(proto)));
 }
 
 servent* getservbyport(int port, const char* proto) {
   if (!Enter()) return nullptr;
-  auto r = LookupServicePort(ntohs(static_cast<u_short>(port)), Text(proto));
-  if (!r) {
-    Fail(WSANO_DATA);
-    return nullptr;
-  }
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  TaskSockets& ts = ThisTask();
-  ServiceRecord fit = Trimmed(std::move(*r), sizeof ts.serv_buffer, PackService, ts.serv_buffer);
-  if (PackService(fit, ts.serv_buffer, sizeof ts.serv_buffer) > sizeof ts.serv_buffer) {
-    Fail(WSANO_RECOVERY);
-    return nullptr;
-  }
-  return reinterpret_cast<servent*>(ts.serv_buffer);
+  return ServiceResult(LookupServicePort(ntohs(static_cast<u_short>(port)), Text(proto)));
 }
 
 namespace {
