@@ -312,6 +312,7 @@ TEST(KvllprRealMode, BelowDos310TheDeviceDoesNotLoad) {
 // 5F02h by writing the first entry's names through DS:SI and ES:DI.
 struct RealModeCall {
   bool seen = false;
+  int calls = 0;
   WORD bx = 0xFFFF;
   bool local_ok = false, network_ok = false;
   DWORD local = 0, network = 0;
@@ -327,6 +328,7 @@ BOOL DosRedirector(BYTE, VMHANDLE, CLIENT_REGS* c) {
   if (!top || WORD(top[0] | top[1] << 8) != 0x5F02 || c->BX != 0) return FALSE;
   RealModeCall& s = Seen();
   s.seen = true;
+  ++s.calls;
   s.bx = c->BX;
   s.local = DWORD(c->DS) * 16 + c->SI;
   s.network = DWORD(c->ES) * 16 + c->DI;
@@ -350,6 +352,7 @@ TEST(KvllprRealMode, TheListCallPassesBuffersOfItsOwn) {
 
   const RealModeCall& s = Seen();
   ASSERT_TRUE(s.seen) << "the device asks for entry 0 once";
+  EXPECT_EQ(s.calls, 1);
   EXPECT_TRUE(s.local_ok);
   EXPECT_TRUE(s.network_ok);
   EXPECT_GE(s.local, 0x10000u) << "not into DOS's and the BIOS's low memory";

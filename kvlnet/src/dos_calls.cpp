@@ -135,8 +135,9 @@ BOOL GetDosRedirection(WORD index, LPSTR local_name, LPSTR network_name) {
 
 int OpenRawDevice(LPCSTR name) {
   if (!name) return -WN_BAD_POINTER;
+  if (strnlen(name, kDosNetworkNameSize) >= kDosNetworkNameSize) return -WN_BAD_VALUE;
   DOSBUFFER path{};
-  if (!ToDos(name, kDosNetworkNameSize, &path)) return -WN_BAD_VALUE;
+  if (!ToDos(name, kDosNetworkNameSize, &path)) return -WN_OUT_OF_MEMORY;
   DOSREGS r{};
   r.AX = 0x3C00;
   r.CX = 1;

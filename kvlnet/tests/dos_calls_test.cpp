@@ -166,6 +166,18 @@ TEST_F(DosCalls, NamesThatDoNotFitAreRefusedBeforeDos) {
   EXPECT_EQ(Nfs().calls, 1);
 }
 
+TEST_F(DosCalls, WithoutConventionalMemoryTheCallsSayOutOfMemory) {
+  std::vector<DOSBUFFER> blocks;
+  DOSBUFFER block{};
+  for (WORD size : {WORD(0xFFF0), WORD(0x1000), WORD(16)})
+    while (DosAllocBuffer(size, &block)) blocks.push_back(block);
+  EXPECT_EQ(OpenRawDevice("LPT1"), -WN_OUT_OF_MEMORY);
+  EXPECT_EQ(RedirectDevice("LPT1", kLprConnect, kLprRedirectionMarker), WN_OUT_OF_MEMORY);
+  EXPECT_EQ(CancelRedirection("LPT1"), WN_OUT_OF_MEMORY);
+  for (DOSBUFFER& b : blocks) DosFreeBuffer(&b);
+  EXPECT_EQ(OpenRawDevice(std::string(128, 'L').c_str()), -WN_BAD_VALUE) << "a name DOS cannot take";
+}
+
 TEST_F(DosCalls, APrinterPortNameIsLptAndOneToFour) {
   for (const char* yes : {"LPT1", "LPT2", "LPT3", "LPT4", "LPT1:", "LPT4:"}) EXPECT_TRUE(IsPrinterPortName(yes)) << yes;
   for (const char* no : {"LPT", "LPT0", "LPT5", "lpt1", "LPT1::", "LPT12", "PRN", "COM1", ""})
