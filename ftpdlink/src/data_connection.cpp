@@ -16,12 +16,12 @@ SOCKET Fail(int slot, SOCKET s) {
   return INVALID_SOCKET;
 }
 
-bool ConnectFailed(SOCKET s) {
+// The reason a connect attempt failed, for the session's log.
+void TakeConnectError(SOCKET s) {
   int error = 0;
   int length = sizeof error;
-  if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == SOCKET_ERROR) return true;
-  if (error) WSASetLastError(error);
-  return error != 0;
+  if (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &length) == 0 && error)
+    WSASetLastError(error);
 }
 
 }  // namespace
@@ -83,8 +83,14 @@ SOCKET OpenDataConnection(int slot) {
     closesocket(s);
     return INVALID_SOCKET;
   }
-  if (waited == 0 && !ConnectFailed(s)) return s;
-  if (waited >= 0) LogSocketError(slot, "connect()");
+  // Writable means connected. A client that connected and at once sent its
+  // data and reset the connection is no failed connect: that reset belongs
+  // to the transfer, which reads the data and then fails with it.
+  if (waited == 0) return s;
+  if (waited > 0) {
+    TakeConnectError(s);
+    LogSocketError(slot, "connect()");
+  }
   return Fail(slot, s);
 }
 

@@ -60,19 +60,23 @@ out(third.line())
 TEST_F(FtpdSessions, AClientLeavingWithoutQuitFreesItsSlotForTheSameWindow) {
   app_->AddAccount({"anna", "secret"});
   app_->ReserveSlots(1);
-  int status = RunPython(R"PY(
+  auto client = StartPython(R"PY(
 a = Raw(); a.line()
 assert a.cmd("USER anna").startswith("331")
 assert a.cmd("PASS secret").startswith("230")
 a.close()
-time.sleep(0.2)
+step("left")
 b = Raw()
 out(b.line())
 # The new client starts logged out.
 out(b.cmd("DELE x"))
 b.close()
 )PY");
-  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(WaitForStep("left"));
+  // The next client comes only once the engine has seen the first one leave.
+  ASSERT_TRUE(win16test::PumpUntil([&] { return app_->slots()[0].quits == 1; }, 60000));
+  Release("left");
+  ASSERT_EQ(Serve(client), 0);
   EXPECT_EQ(Output(),
             "220 Vantrel Pelmor 3.3 (Windows 3.10) FTP server ready\n"
             "530 Please login with USER and PASS.\n");
@@ -158,7 +162,7 @@ TEST_F(FtpdSessions, AClientAcceptedIntoAKeptSlotEndsTheEarlierTransfer) {
   app_->AddAccount({"anna", "secret"});
   app_->ReserveSlots(1);
   win16test::WriteRandomFile(Home("big.bin"), 8 << 20, 21);
-  int status = RunPython(R"PY(
+  auto client = StartPython(R"PY(
 a = Raw(); a.line()
 assert a.cmd("USER anna").startswith("331")
 assert a.cmd("PASS secret").startswith("230")
@@ -169,7 +173,7 @@ assert a.cmd("RETR big.bin").startswith("150")
 d, _ = l.accept()
 time.sleep(0.2)
 a.close()  # no QUIT, the download stalled
-time.sleep(0.3)
+step("left")
 b = Raw()
 out(b.line())
 assert b.cmd("USER anna").startswith("331")
@@ -190,7 +194,11 @@ while d2.recv(65536):
     pass
 out(b.line())
 )PY");
-  ASSERT_EQ(status, 0) << Output();
+  ASSERT_TRUE(WaitForStep("left"));
+  // The slot is kept for the next client once the engine has seen this one leave.
+  ASSERT_TRUE(win16test::PumpUntil([&] { return app_->slots()[0].quits == 1; }, 60000));
+  Release("left");
+  ASSERT_EQ(Serve(client), 0) << Output();
   EXPECT_EQ(Output(),
             "220 Vantrel Pelmor 3.3 (Windows 3.10) FTP server ready\n"
             "old data connection ended\n"

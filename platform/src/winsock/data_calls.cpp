@@ -51,11 +51,12 @@ int Receive(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromle
   if (from && (!fromlen || *fromlen < static_cast<int>(sizeof(sockaddr_in)))) return Fail(WSAEFAULT);
   if (int e = CheckConnected(*socket)) return Fail(e);
   if (f.oob && !socket->stream) return Fail(WSAEOPNOTSUPP);
-  if (int e = socket->pending_error; e && !f.peek) {
-    // The data before the reset was read already; now the reset itself.
-    socket->pending_error = 0;
-    ReenableAfterReceive(s);
-    return Fail(e);
+  // A reset already known comes after the data the peer sent before it:
+  // what the host still holds is received first, without waiting.
+  bool reset_kept = false;
+  {
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    reset_kept = socket->pending_error != 0 && !f.peek;
   }
   bool stream = socket->stream;
   host::Endpoint peer;
@@ -65,7 +66,20 @@ int Receive(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromle
     if (!stream) return host::ReceiveDatagram(fd, buf, len, f, &peer);
     return from ? host::ReceiveFrom(fd, buf, len, f, &peer) : host::Receive(fd, buf, len, f);
   };
-  int r = socket->nonblocking ? attempt() : BlockingCall(s, f.oob ? POLLPRI : POLLIN, attempt);
+  int r = socket->nonblocking || reset_kept ? attempt() : BlockingCall(s, f.oob ? POLLPRI : POLLIN, attempt);
+  if (reset_kept && r <= 0) {
+    // No data is left before the reset: now the reset itself.
+    int e = 0;
+    {
+      std::lock_guard<std::recursive_mutex> guard(Lock());
+      if (WinSocket* still = FindSocket(s)) {
+        e = still->pending_error;
+        still->pending_error = 0;
+      }
+    }
+    ReenableAfterReceive(s);
+    return Fail(e ? e : WSAECONNRESET);
+  }
   ReenableAfterReceive(s);
   if (r < 0) return Fail(-r);
   if (from) {

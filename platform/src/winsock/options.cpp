@@ -130,6 +130,12 @@ int getsockopt(SOCKET s, int level, int optname, char* optval, int* optlen) {
         return WriteInt(optval, optlen, socket->linger_on ? 0 : 1) ? 0 : Fail(WSAEFAULT);
       case SO_ERROR:
         SettleConnect(*socket);
+        if (socket->stream && socket->phase == Phase::Connected) {
+          // A reset of the connection is told here but stays for the next
+          // receive, which must never take it for a graceful end.
+          if (!socket->pending_error) socket->pending_error = host::PendingError(socket->fd);
+          return WriteInt(optval, optlen, socket->pending_error) ? 0 : Fail(WSAEFAULT);
+        }
         value = socket->connect_error ? socket->connect_error : socket->pending_error;
         socket->connect_error = socket->pending_error = 0;
         if (!value) value = host::PendingError(socket->fd);

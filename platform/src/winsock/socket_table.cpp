@@ -89,6 +89,16 @@ bool SettleConnect(WinSocket& s) {
   pollfd p{s.fd, POLLOUT, 0};
   if (::poll(&p, 1, 0) <= 0) return false;
   int error = host::PendingError(s.fd);
+  if (error == WSAECONNRESET) {
+    // Only a made connection is reset (a refused attempt is WSAECONNREFUSED):
+    // the peer connected, perhaps sent data, and reset before anyone looked.
+    // The connect succeeded; the data and then the reset are for the
+    // receives, and the host has given its error away just now.
+    s.connect_error = 0;
+    s.pending_error = error;
+    s.phase = Phase::Connected;
+    return true;
+  }
   s.connect_error = error;
   s.phase = error ? Phase::ConnectFailed : Phase::Connected;
   return true;
