@@ -5,6 +5,9 @@
 
 namespace {
 
+// ABOR's reply when no transfer was in progress.
+constexpr WORD kAbortNothingMoving = 225;
+
 // The data connection is reset rather than closed gracefully, so that the
 // server stops sending at once.
 void DropDataConnection(FtpSession* s) {
@@ -39,6 +42,12 @@ void AbortOnServer(FtpSession* s, WORD control_state) {
     WORD reply_class = ReadReplyWithin(s, start);
     if (reply_class == 0) break;
     SendVerbose(s, s->reply_line);
-    if (reply_class != 1) ++read;  // a late 1xx of the data command is not one of them
+    if (reply_class == 1) continue;  // a late 1xx of the data command is not one of them
+    ++read;
+    // 225 is ABOR's own answer when the server had no transfer to stop: it
+    // closed the data connection (or stopped connecting it) before any
+    // data moved, and the data command (or PORT) gets no reply of its own.
+    // ABOR's reply is the last one the server sends.
+    if (s->reply_code == kAbortNothingMoving) break;
   }
 }

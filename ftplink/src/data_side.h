@@ -81,7 +81,8 @@ void OnTransferReplies(FtpSession* s, WORD event, WORD error);
 // replies the server owes and no more: the reply of the exchange under way
 // (control_state as it was: PORT or an asynchronous command), the final
 // reply of a data command not yet read (1xx skipped), then ABOR's own;
-// each to the verbose channel; the whole read bounded by the time-out.
+// each to the verbose channel; the whole read bounded by the time-out. A
+// 225 ends the read: the server had nothing moving and answers ABOR alone.
 void AbortOnServer(FtpSession* s, WORD control_state);
 
 // ---- Inactivity timer (data_timer.cpp) -----------------------------------------------
