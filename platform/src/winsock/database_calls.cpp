@@ -33,21 +33,30 @@ Record Trimmed(Record r, size_t size, size_t (*pack)(const Record&, char*, size_
 
 std::string_view Text(const char* p) { return p ? std::string_view(p) : std::string_view(); }
 
-// Packs a service entry into the task's static buffer, leaving out aliases
-// until it fits.
-servent* ServiceResult(std::optional<ServiceRecord> r) {
+// Packs a service or protocol entry into one of the task's static buffers,
+// leaving out aliases until it fits. Called with the lock held.
+template <class Entry, class Record, size_t N>
+Entry* PackedResult(std::optional<Record> r, char (&buffer)[N], size_t (*pack)(const Record&, char*, size_t)) {
   if (!r) {
     Fail(WSANO_DATA);
     return nullptr;
   }
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  TaskSockets& ts = ThisTask();
-  ServiceRecord fit = Trimmed(std::move(*r), sizeof ts.serv_buffer, PackService, ts.serv_buffer);
-  if (PackService(fit, ts.serv_buffer, sizeof ts.serv_buffer) > sizeof ts.serv_buffer) {
+  Record fit = Trimmed(std::move(*r), N, pack, buffer);
+  if (pack(fit, buffer, N) > N) {
     Fail(WSANO_RECOVERY);
     return nullptr;
   }
-  return reinterpret_cast<servent*>(ts.serv_buffer);
+  return reinterpret_cast<Entry*>(buffer);
+}
+
+servent* ServiceResult(std::optional<ServiceRecord> r) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  return PackedResult<servent>(std::move(r), ThisTask().serv_buffer, PackService);
+}
+
+protoent* ProtocolResult(std::optional<ProtocolRecord> r) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  return PackedResult<protoent>(std::move(r), ThisTask().proto_buffer, PackProtocol);
 }
 
 }  // namespace
@@ -116,25 +125,6 @@ servent* getservbyport(int port, const char* proto) {
   if (!Enter()) return nullptr;
   return ServiceResult(LookupServicePort(ntohs(static_cast<u_short>(port)), Text(proto)));
 }
-
-namespace {
-
-protoent* ProtocolResult(std::optional<ProtocolRecord> r) {
-  if (!r) {
-    Fail(WSANO_DATA);
-    return nullptr;
-  }
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  TaskSockets& ts = ThisTask();
-  ProtocolRecord fit = Trimmed(std::move(*r), sizeof ts.proto_buffer, PackProtocol, ts.proto_buffer);
-  if (PackProtocol(fit, ts.proto_buffer, sizeof ts.proto_buffer) > sizeof ts.proto_buffer) {
-    Fail(WSANO_RECOVERY);
-    return nullptr;
-  }
-  return reinterpret_cast<protoent*>(ts.proto_buffer);
-}
-
-}  // namespace
 
 protoent* getprotobyname(const char* name) {
   if (!Enter()) return nullptr;
