@@ -33,7 +33,11 @@ void DispatchLine(int slot, const char* line) {
   FtpdArgs args;
   SplitWords(line, args);
   TakeRestOfLine(line, args);
+  ClientHold hold = HoldClient(slot);
   LogToApplication(slot, IsPassLine(args) ? "PASS" : line);
+  // An application that gave up the slot in its log notice has ended this
+  // client: its line is not carried out for whoever the slot serves now.
+  if (!StillHeld(hold)) return;
 
   const FtpdCommand* entry = args.word_count > 0 ? FindCommand(args.words[0]) : nullptr;
   if (entry && entry->code == FTPD_CMD_PORT && !PortArgumentLooksRight(args)) entry = nullptr;
@@ -41,7 +45,6 @@ void DispatchLine(int slot, const char* line) {
     Reply(slot, 500, "'%s': command not understood.", line);
     return;
   }
-  ClientHold hold = HoldClient(slot);
   int verdict = entry->handler(slot, *entry, args);
   if (verdict == FTPD_NOT_LOGGED_IN && StillHeld(hold)) Reply(slot, 530, "Please login with USER and PASS.");
 }

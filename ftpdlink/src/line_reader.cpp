@@ -71,6 +71,7 @@ void RunCommandReader(int slot) {
         // No line end in a full buffer: refuse the line and skip the rest
         // of it, so that its tail is never taken for a command.
         Reply(slot, 500, "Command line too long.");
+        if (!StillHeld(hold)) return;
         s.discarding = 1;
         KeepPossibleCr(s);
       }

@@ -74,7 +74,10 @@ int HandlePass(int slot, const FtpdCommand&, const FtpdArgs& args) {
 
 int HandleQuit(int slot, const FtpdCommand&, const FtpdArgs&) {
   FtpdSession& s = Slot(slot);
+  ClientHold hold = HoldClient(slot);
   Reply(slot, 221, "Goodbye.");
+  // The slot may serve another client by now: its connection is not ours.
+  if (!StillHeld(hold)) return 1;
   // Logged out for good: nothing the client still sends is carried out.
   s.logged_in = 0;
   s.user_refused = 0;

@@ -120,6 +120,7 @@ LRESULT TestApplication::Decide(SlotWindow& w, int code, char* buffer) {
     std::string text = buffer ? buffer : "";
     w.log.push_back(text);
     all_log_.push_back(text);
+    if (on_log_) on_log_(w, text);
     return FTPD_HANDLED;
   }
   if (code == FTPD_CMD_QUIT) {

@@ -4,6 +4,7 @@
 // recording what it was told.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,10 @@ class TestApplication {
   // Releases a slot when its client ends the connection (as a program that
   // does not keep the window).
   void ReleaseOnQuit(bool release) { release_on_quit_ = release; }
+  // Called with every log line a window receives, once it is recorded, as
+  // an application that acts inside its log notice would (the window's
+  // record may move if the hook reserves slots).
+  void OnLog(std::function<void(SlotWindow&, const std::string&)> hook) { on_log_ = std::move(hook); }
 
   std::vector<SlotWindow>& slots() { return slots_; }
   SlotWindow* ByHandle(FtpdSessionHandle handle);
@@ -74,6 +79,7 @@ class TestApplication {
   std::vector<std::string> all_log_;
   bool release_on_quit_ = false;
   std::string map_all_to_;
+  std::function<void(SlotWindow&, const std::string&)> on_log_;
 };
 
 }  // namespace ftpdtest
