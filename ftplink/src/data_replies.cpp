@@ -43,7 +43,7 @@ void Refused(FtpSession* s, FtpResult result, LPARAM lParam) {
 // sequence. False when the transfer has ended.
 bool UploadReply(FtpSession* s, WORD reply_class) {
   if (s->reply_counter >= 2) {
-    FailTransfer(s, FTPERR_REPLY_SEQUENCE, ReplyLineParam(s), false);
+    FailTransfer(s, FTPERR_REPLY_SEQUENCE, 0, false);
     return false;
   }
   if (s->reply_counter == 0) {
@@ -97,12 +97,29 @@ bool ReceiveReply(FtpSession* s, WORD reply_class) {
   return IsDataCommand(s->command_state);
 }
 
+// True when the control connection has something to read now: bytes left
+// in the receive buffer, or on the socket (its close included).
+bool ControlInputWaiting(FtpSession* s) {
+  if (s->bytes_left) return true;
+  if (!IsConnected(s)) return false;
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(s->control_socket, &readable);
+  timeval now = {0, 0};
+  return select(0, &readable, nullptr, nullptr, &now) != 0;  // a failure: the read reports it
+}
+
 }  // namespace
 
 void OnTransferReplies(FtpSession* s, WORD event, WORD error) {
   if (s->abort_mark) return;
   if (!(event & (FD_READ | FD_CLOSE))) return;
   if (!IsDataCommand(s->command_state)) return;
+  // A reply that came in pieces was read to its end inside an earlier
+  // notice, and the stack announced the later piece meanwhile: that notice
+  // finds nothing. Waiting here for the next reply would stop the data,
+  // which the server must finish before it sends that reply.
+  if (!error && !(event & FD_CLOSE) && !ControlInputWaiting(s)) return;
   NoteActivity(s);
   bool upload = IsUpload(s->command_state);
   for (;;) {

@@ -1,4 +1,6 @@
 // The asynchronous download (RETR) into a local file.
+#include <cstring>
+
 #include "win/dosrt.h"
 
 #include "data_side.h"
@@ -32,6 +34,17 @@ Read FillBuffer(FtpSession* s, int* filled) {
   return Read::Full;
 }
 
+// The local file is created (or truncated) only once the server has
+// accepted the RETR. Its name is made whole now, so that a change of the
+// current directory meanwhile cannot put the file elsewhere; a name that
+// cannot be made whole is kept as given (its open reports the failure).
+void KeepLocalName(FtpSession* s, const char* local) {
+  OFSTRUCT where = {};
+  bool whole = OpenFile(local, &where, OF_PARSE | OF_CREATE) != HFILE_ERROR &&
+               std::strlen(where.szPathName) < OFS_MAXPATHNAME - 1;
+  CopyBounded(s->local_name, sizeof s->local_name, whole ? where.szPathName : local);
+}
+
 }  // namespace
 
 BOOL ASYNCFTPRECVFILE(FtpHandle h, LPCSTR remote, LPCSTR local, int type, HWND hwnd, UINT msg) {
@@ -57,9 +70,7 @@ BOOL ASYNCFTPRECVFILE(FtpHandle h, LPCSTR remote, LPCSTR local, int type, HWND h
     s->start_tick = 0;
     s->upload_result = 0;
     CopyBounded(s->argument_text, sizeof s->argument_text, remote);
-    // The local file is created (or truncated) only once the server has
-    // accepted the RETR.
-    CopyBounded(s->local_name, sizeof s->local_name, local);
+    KeepLocalName(s, local);
     StartInactivityTimer(s);
     r = StartDataConnection(s);
   }

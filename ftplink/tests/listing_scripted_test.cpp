@@ -85,7 +85,10 @@ TEST_F(ListingScriptedTest, ControlConnectionLostWhilePaused) {
        {Send("150 go\r\n"), ConnectData(), SendData(std::string(100, 'n')), Send("226 done\r\n"), Delay(200),
         Close()},
        0, 36},
-      {"before the final reply", {Send("150 go\r\n"), ConnectData(), SendData(std::string(100, 'n')), Close()},
+      // The close waits until the first piece is out: a close handled
+      // before it ends the listing at once (the caller is waiting).
+      {"before the final reply",
+       {Send("150 go\r\n"), ConnectData(), SendData(std::string(100, 'n')), Delay(1000), Close()},
        FTPERR_NOT_CONNECTED, 0},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "scripted_server.h"
 #include "transfer_fixture_test.h"
+#include "win/dosrt.h"
 
 namespace ftptest {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(TransferScriptedTest, FailingFinalReplyIsAFailureNotAShortFile) {
        FTPERR_TRANSFER_REFUSED, "552 no space"},
       {"third reply after an upload", "STOR",
        {ConnectData(), Send("150 go\r\n226 done\r\n226 again\r\n"), ReceiveData()}, FTPERR_REPLY_SEQUENCE,
-       "226 again"},
+       nullptr},
       {"upload refused at once", "STOR", {Send("553 not allowed\r\n")}, FTPERR_TRANSFER_REFUSED, "553 not allowed"},
   };
   for (const Case& c : cases) {
@@ -174,6 +175,42 @@ TEST_F(TransferScriptedTest, DataConnectionMayComeBeforeTheReplies) {
   }
 }
 
+TEST_F(TransferScriptedTest, ReplyInPiecesDoesNotHoldUpTheData) {
+  // The 150 comes in two pieces. The download is more than the connections
+  // hold unread, and the upload needs the client to send: either ends only
+  // when the data keeps moving after that reply.
+  const std::string bytes = BinaryBytes(16 * 1024 * 1024, 13);
+  struct Case {
+    const char* command;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"RETR",
+       {SendPieces({"150 go", "\r\n"}, 300), ConnectData(), SendData(bytes), CloseData(), Send("226 done\r\n")}},
+      {"STOR", {SendPieces({"150 go", "\r\n"}, 300), ConnectData(), ReceiveData(), Send("226 done\r\n")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    StartTransfers({}, 15);
+    ScriptedServer server(With(Opening(c.command), c.steps));
+    FtpHandle h = ConnectedTo(server.port());
+    Begin(h, c.command);
+    auto notice = Notice(60000);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->wParam, 0);
+    if (std::string(c.command) == "RETR") {
+      EXPECT_EQ(Record(h)->byte_count, bytes.size());
+      EXPECT_TRUE(ReadFile(Host("LOCAL.BIN")) == bytes);
+    } else {
+      EXPECT_EQ(server.data_received(), "upload bytes");
+    }
+    ExpectIdle(h);
+    EXPECT_EQ(FTPQUERYCONN(h), 0);
+    EXPECT_EQ(server.failure(), "");
+    TearDown();
+  }
+}
+
 TEST_F(TransferScriptedTest, RefusalAfterTheDataConnectionLeavesTheLocalFile) {
   StartTransfers();
   ScriptedServer server(With(Opening("RETR"), {ConnectData(), SendData("unwanted"), Send("550 denied\r\n")}));
@@ -184,6 +221,24 @@ TEST_F(TransferScriptedTest, RefusalAfterTheDataConnectionLeavesTheLocalFile) {
   ASSERT_TRUE(notice);
   EXPECT_EQ(notice->wParam, FTPERR_TRANSFER_REFUSED);
   EXPECT_EQ(ReadFile(Host("LOCAL.BIN")), "keep me");
+  ExpectIdle(h);
+}
+
+TEST_F(TransferScriptedTest, RelativeLocalNameIsTakenWhereTheCallWasMade) {
+  StartTransfers();
+  ScriptedServer server(With(Opening("RETR"), {Delay(1000), Send("150 go\r\n"), ConnectData(), SendData("here"),
+                                               CloseData(), Send("226 done\r\n")}));
+  FtpHandle h = ConnectedTo(server.port());
+  ASSERT_EQ(_chdir("C:\\DATA"), 0);
+  EXPECT_TRUE(ASYNCFTPRECVFILE(h, "remote.bin", "REL.BIN", FTPTYPE_BINARY, caller_->hwnd(), kNotify));
+  // The caller changes directory before the server accepts the RETR.
+  ASSERT_TRUE(win16test::PumpUntil([&] { return server.SawLine("RETR remote.bin"); }));
+  ASSERT_EQ(_chdir("C:\\"), 0);
+  auto notice = Notice(30000);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->wParam, 0);
+  EXPECT_EQ(ReadFile(Host("REL.BIN")), "here");
+  EXPECT_FALSE(Exists(session_->HostPath("REL.BIN")));
   ExpectIdle(h);
 }
 
