@@ -94,6 +94,10 @@ void StopInactivityTimer(FtpSession* s);
 // The checks shared by the three file transfers, in the order the caller
 // sees them; 0 when the transfer may start.
 FtpResult CheckTransferCall(FtpSession* s, const char* local, const char* remote);
+// The start every file transfer call shares: the handle and the call
+// checked (a failure is posted to hwnd and null returned), pending control
+// input discarded, the abort mark cleared and the completion notice set.
+FtpSession* BeginTransferCall(FtpHandle h, const char* local, const char* remote, HWND hwnd, UINT msg);
 // Sends TYPE when the wanted type differs from the server's (or is not yet
 // known on this connection). 0 or FTPERR_TYPE_FAILED.
 FtpResult SetTransferType(FtpSession* s, int type);

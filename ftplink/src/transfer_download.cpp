@@ -48,20 +48,8 @@ void KeepLocalName(FtpSession* s, const char* local) {
 }  // namespace
 
 BOOL ASYNCFTPRECVFILE(FtpHandle h, LPCSTR remote, LPCSTR local, int type, HWND hwnd, UINT msg) {
-  FtpSession* s = SessionFromHandle(h);
-  if (!s) {
-    PostMessage(hwnd, msg, FTPERR_BAD_HANDLE, 0);
-    return TRUE;
-  }
-  if (FtpResult r = CheckTransferCall(s, local, remote)) {
-    PostMessage(hwnd, msg, WPARAM(r), 0);
-    return TRUE;
-  }
-  DiscardPendingInput(s, 512);
-  s->abort_mark = 0;
-  s->completion_window = hwnd;
-  s->completion_msg = msg;
-  s->transfer_flags = 0;
+  FtpSession* s = BeginTransferCall(h, local, remote, hwnd, msg);
+  if (!s) return TRUE;
   FtpResult r = SetTransferType(s, type);
   if (r == 0) {
     s->busy_mark = 1;

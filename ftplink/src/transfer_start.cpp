@@ -22,6 +22,24 @@ FtpResult CheckTransferCall(FtpSession* s, const char* local, const char* remote
   return 0;
 }
 
+FtpSession* BeginTransferCall(FtpHandle h, const char* local, const char* remote, HWND hwnd, UINT msg) {
+  FtpSession* s = SessionFromHandle(h);
+  if (!s) {
+    PostMessage(hwnd, msg, FTPERR_BAD_HANDLE, 0);
+    return nullptr;
+  }
+  if (FtpResult r = CheckTransferCall(s, local, remote)) {
+    PostMessage(hwnd, msg, WPARAM(r), 0);
+    return nullptr;
+  }
+  DiscardPendingInput(s, 512);
+  s->abort_mark = 0;
+  s->completion_window = hwnd;
+  s->completion_msg = msg;
+  s->transfer_flags = 0;
+  return s;
+}
+
 FtpResult SetTransferType(FtpSession* s, int type) {
   int wanted = (type == FTPTYPE_ASCII || type == FTPTYPE_BINARY) ? type : s->type_code;
   if (wanted != FTPTYPE_ASCII && wanted != FTPTYPE_BINARY) wanted = FTPTYPE_ASCII;

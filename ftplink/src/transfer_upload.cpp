@@ -6,20 +6,8 @@
 namespace {
 
 BOOL StartUpload(FtpHandle h, LPCSTR local, LPCSTR remote, int type, HWND hwnd, UINT msg, int command) {
-  FtpSession* s = SessionFromHandle(h);
-  if (!s) {
-    PostMessage(hwnd, msg, FTPERR_BAD_HANDLE, 0);
-    return TRUE;
-  }
-  if (FtpResult r = CheckTransferCall(s, local, remote)) {
-    PostMessage(hwnd, msg, WPARAM(r), 0);
-    return TRUE;
-  }
-  DiscardPendingInput(s, 512);
-  s->abort_mark = 0;
-  s->completion_window = hwnd;
-  s->completion_msg = msg;
-  s->transfer_flags = 0;
+  FtpSession* s = BeginTransferCall(h, local, remote, hwnd, msg);
+  if (!s) return TRUE;
   // A file that cannot be read costs the server nothing.
   FtpResult r = OpenLocalFile(s, local, false);
   if (r == 0) r = SetTransferType(s, type);
