@@ -99,6 +99,31 @@ TEST(WinsockBlocking, TimerCancelsABlockingCallAndNestedCallsAreInProgress) {
   EXPECT_EQ(WSAUnhookBlockingHook(), 0);
 }
 
+// A program's hook that times its calls out: it cancels on its third call.
+int g_patient_calls = 0;
+BOOL PatientHook() {
+  if (++g_patient_calls == 3) WSACancelBlockingCall();
+  return FALSE;
+}
+
+TEST(WinsockBlocking, ProgramsHookRunsAgainWhileNothingHappens) {
+  for (long speed : {1L, 100L}) {
+    SCOPED_TRACE(speed);
+    Session session({{"clock", "speed", std::to_string(speed)}});
+    Winsock winsock;
+    Pair pair;
+    g_patient_calls = 0;
+    WSASetBlockingHook(reinterpret_cast<FARPROC>(PatientHook));
+    auto start = std::chrono::steady_clock::now();
+    char buf[4];
+    EXPECT_EQ(recv(pair.client, buf, sizeof buf, 0), SOCKET_ERROR);  // nothing ever comes
+    EXPECT_EQ(WSAGetLastError(), WSAEINTR);
+    EXPECT_EQ(g_patient_calls, 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    WSAUnhookBlockingHook();
+  }
+}
+
 TEST(WinsockBlocking, SelectTimesOutOnTheSessionClock) {
   // At speed 100 a 30-second time-out passes in about 0.3 s.
   Session session({{"clock", "speed", "100"}});

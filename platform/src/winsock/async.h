@@ -11,8 +11,12 @@ namespace win16::winsock {
 const core::PollSource* NoticeSource();
 // A task ended: its windows are gone, so are their selections (under the lock).
 void ForgetSelectionsOf(HTASK task);
-// Drops the lookups whose results go to the task (0: all of them).
+// Drops the lookups whose results go to the task or that it started (0: all
+// of them).
 void ForgetLookupsOf(HTASK task);
+// Drops the lookups the task started: its last WSACleanup cancels them
+// without a notice.
+void ForgetLookupsStartedBy(HTASK task);
 // For the poll source: lookups waiting to be posted to the task's windows.
 bool LookupsWaiting(HTASK task);
 void PostLookups(HTASK task);

@@ -16,7 +16,8 @@ namespace {
 
 struct Lookup {
   HANDLE handle;
-  HTASK task;
+  HTASK task;    // the window's task, which posts the result
+  HTASK caller;  // the task that asked
   HWND hwnd;
   UINT message;
   char* buffer;
@@ -66,7 +67,7 @@ HANDLE Start(HWND hwnd, u_int message, char* buffer, int size, std::optional<Rec
   if (!IsWindow(hwnd)) return Fail(WSAEINVAL), HANDLE(0);
   if (!buffer || size < 0) return Fail(WSAEFAULT), HANDLE(0);
   std::lock_guard<std::recursive_mutex> guard(Lock());
-  Lookup w{0, GetWindowTask(hwnd), hwnd, static_cast<UINT>(message), buffer, size, 0, Record{}};
+  Lookup w{0, GetWindowTask(hwnd), core::CurrentTask(), hwnd, static_cast<UINT>(message), buffer, size, 0, Record{}};
   if (answer)
     w.record = std::move(*answer);
   else
@@ -117,9 +118,16 @@ void ForgetLookupsOf(HTASK task) {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   auto& waiting = L().waiting;
   waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
-                               [task](const Lookup& w) { return task == 0 || w.task == task; }),
+                               [task](const Lookup& w) { return task == 0 || w.task == task || w.caller == task; }),
                 waiting.end());
   if (task == 0) L().done.clear();
+}
+
+void ForgetLookupsStartedBy(HTASK task) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  auto& waiting = L().waiting;
+  waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [task](const Lookup& w) { return w.caller == task; }),
+                waiting.end());
 }
 
 }  // namespace win16::winsock

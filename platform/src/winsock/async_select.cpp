@@ -4,6 +4,8 @@
 // re-enabling call (recv, send that would block, accept, connect). FD_READ
 // and FD_CLOSE are told apart by peeking one byte; FD_CLOSE comes once, after
 // the data before it has been read.
+#include <algorithm>
+
 #include "winsock/async.h"
 
 namespace win16::winsock {
@@ -166,13 +168,21 @@ int WSAAsyncSelect(SOCKET s, HWND hWnd, u_int wMsg, long lEvent) {
   // Cancelling (no events) keeps the notices already posted; closing the
   // socket drops them, so the window and message stay known.
   if (lEvent) {
+    if (socket->hwnd && socket->message && (socket->hwnd != hWnd || socket->message != wMsg)) {
+      auto& kept = socket->registrations;
+      std::pair<HWND, UINT> earlier{socket->hwnd, socket->message};
+      if (std::find(kept.begin(), kept.end(), earlier) == kept.end()) kept.push_back(earlier);
+    }
     socket->hwnd = hWnd;
     socket->message = static_cast<UINT>(wMsg);
   }
+  // The earlier task's wait stops polling the socket (a poll() keeps it open).
+  if (socket->notice_task != task) WakeNoticeTask(*socket);
   socket->selected = lEvent;
   socket->enabled = lEvent;
   socket->notice_task = task;
-  socket->close_seen = false;
+  // A receive side shut here stays no close by the peer for a new selection.
+  socket->close_seen = socket->receive_shut;
   socket->quiet = false;
   // What already holds (data, writability, a waiting connection, a closed
   // peer) is posted from the task's next wait.

@@ -1,10 +1,14 @@
 // The blocking call, the blocking hook and cancelling.
 #include "winsock/blocking.h"
 
+#include <algorithm>
+
 #include "core/task.h"
 
 namespace win16::winsock {
 namespace {
+
+constexpr long kHookSliceMs = 20;
 
 // The default hook: lets the other tasks run and dispatches one of this
 // task's messages. A WM_QUIT is kept for the task's own loop and posted
@@ -55,6 +59,7 @@ void EndBlocking() {
     std::lock_guard<std::recursive_mutex> guard(Lock());
     TaskSockets& ts = ThisTask();
     ts.blocking = false;
+    ts.blocked_on.clear();
     ts.cancelled = false;
     quit = ts.quit_seen;
     code = ts.quit_code;
@@ -72,6 +77,14 @@ bool WaitOnce(pollfd* fds, int count, long timeout_ms) {
   // The hook runs first, until it has nothing more to do; then the task
   // waits for the socket, a message or a timer.
   Hook hook = CurrentHook();
+  if (hook != DefaultBlockingHook) {
+    // A program's own hook expects to be called again and again while the
+    // call blocks (it may time the call out and cancel it): it runs again
+    // at least every kHookSliceMs of real time.
+    long slice = kHookSliceMs * 1000 / std::max(1L, core::RealFromSession(1000));
+    if (slice < 1) slice = 1;
+    if (timeout_ms < 0 || timeout_ms > slice) timeout_ms = slice;
+  }
   while (!Cancelled() && hook()) {
   }
   if (Cancelled()) return false;
@@ -86,6 +99,10 @@ bool WaitOnce(pollfd* fds, int count, long timeout_ms) {
 
 int BlockingCall(SOCKET s, short events, const std::function<int()>& attempt) {
   if (!BeginBlocking()) return -WSAEINPROGRESS;
+  {
+    std::lock_guard<std::recursive_mutex> guard(Lock());
+    ThisTask().blocked_on.assign(1, s);
+  }
   int result;
   for (;;) {
     result = attempt();

@@ -50,6 +50,7 @@ int Receive(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromle
   if (len < 0 || (!buf && len > 0)) return Fail(WSAEFAULT);
   if (from && (!fromlen || *fromlen < static_cast<int>(sizeof(sockaddr_in)))) return Fail(WSAEFAULT);
   if (int e = CheckConnected(*socket)) return Fail(e);
+  if (socket->receive_shut) return Fail(WSAESHUTDOWN);
   if (f.oob && !socket->stream) return Fail(WSAEOPNOTSUPP);
   // A reset already known comes after the data the peer sent before it:
   // what the host still holds is received first, without waiting.

@@ -1,6 +1,7 @@
-// Packing entries into a caller's buffer. The layout is aligned to the
-// buffer's real address, and every store is a bounded copy, so a buffer at
-// any address works.
+// Packing entries into a caller's buffer. The entry itself always starts the
+// buffer, where the caller looks for it; the pointer arrays after it are
+// aligned to the buffer's real address, and every store is a bounded copy,
+// so a buffer at any address works.
 #include <cstring>
 
 #include "winsock/records.h"
@@ -60,7 +61,7 @@ void WriteAliases(const Layout& l, const std::vector<std::string>& aliases, cons
 
 size_t PackHost(const HostRecord& r, char* buffer, size_t size) {
   Layout l(buffer, size);
-  size_t entry = l.Reserve(sizeof(hostent), alignof(hostent));
+  size_t entry = l.Reserve(sizeof(hostent), 1);
   Strings aliases = ReserveAliases(l, r.aliases);
   size_t address_array = l.Reserve((r.addresses.size() + 1) * sizeof(char*), alignof(char*));
   size_t addresses = l.Reserve(r.addresses.size() * 4, 4);
@@ -87,7 +88,7 @@ size_t PackHost(const HostRecord& r, char* buffer, size_t size) {
 
 size_t PackService(const ServiceRecord& r, char* buffer, size_t size) {
   Layout l(buffer, size);
-  size_t entry = l.Reserve(sizeof(servent), alignof(servent));
+  size_t entry = l.Reserve(sizeof(servent), 1);
   Strings aliases = ReserveAliases(l, r.aliases);
   size_t name = l.Reserve(r.name.size() + 1, 1);
   size_t protocol = l.Reserve(r.protocol.size() + 1, 1);
@@ -108,7 +109,7 @@ size_t PackService(const ServiceRecord& r, char* buffer, size_t size) {
 
 size_t PackProtocol(const ProtocolRecord& r, char* buffer, size_t size) {
   Layout l(buffer, size);
-  size_t entry = l.Reserve(sizeof(protoent), alignof(protoent));
+  size_t entry = l.Reserve(sizeof(protoent), 1);
   Strings aliases = ReserveAliases(l, r.aliases);
   size_t name = l.Reserve(r.name.size() + 1, 1);
   ReserveAliasTexts(l, r.aliases, aliases);

@@ -116,8 +116,12 @@ int select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const
   };
   if (!any() && wait_ms != 0) {
     if (!BeginBlocking()) return Fail(WSAEINPROGRESS);
+    {
+      std::lock_guard<std::recursive_mutex> guard(Lock());
+      for (const Entry& e : entries) ThisTask().blocked_on.push_back(e.s);
+    }
     DWORD start = win16::core::ClockNow();
-    bool cancelled = false;
+    bool cancelled = false, closed = false;
     for (;;) {
       long left = -1;
       if (wait_ms > 0) {
@@ -132,9 +136,14 @@ int select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const
       }
       ready = Ready(entries);
       if (any()) break;
+      // Another task closed one of the sockets meanwhile.
+      std::lock_guard<std::recursive_mutex> guard(Lock());
+      for (const Entry& e : entries) closed = closed || !FindSocket(e.s);
+      if (closed) break;
     }
     EndBlocking();
     if (cancelled) return Fail(WSAEINTR);
+    if (closed) return Fail(WSAENOTSOCK);
   }
 
   int count = 0;

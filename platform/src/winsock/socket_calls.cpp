@@ -119,6 +119,9 @@ SOCKET accept(SOCKET s, struct sockaddr* addr, int* addrlen) {
     host::CloseSocket(fd);
     return Fail(WSAEMFILE), INVALID_SOCKET;
   }
+  // What already holds for it is posted by its window's task, which may be
+  // waiting now.
+  WakeNoticeTask(*FindSocket(number));
   if (addr) {
     sockaddr_in in{};
     in.sin_family = AF_INET;
@@ -193,6 +196,7 @@ int shutdown(SOCKET s, int how) {
   int r = host::Shutdown(socket->fd, how);
   if (r < 0) return Fail(-r);
   if (how != 0) socket->send_shut = true;
+  if (how != 1) socket->receive_shut = true;
   // A receive side shut here is no close by the peer: no FD_CLOSE for it.
   if (how != 1) socket->close_seen = true;
   return 0;

@@ -2,6 +2,8 @@
 // 1..0xFFFE, so a closed socket's number is not handed out again soon.
 #include <poll.h>
 
+#include <algorithm>
+
 #include "winsock/state.h"
 
 namespace win16::winsock {
@@ -108,7 +110,19 @@ namespace {
 
 bool IsNoticeOf(HWND hwnd, UINT message, WPARAM wParam, LPARAM, void* context) {
   const WinSocket& s = *static_cast<const WinSocket*>(context);
-  return hwnd == s.hwnd && message == s.message && wParam == s.number;
+  if (wParam != s.number) return false;
+  if (hwnd == s.hwnd && message == s.message) return true;
+  for (auto [h, m] : s.registrations)
+    if (hwnd == h && message == m) return true;
+  return false;
+}
+
+// Wakes the tasks whose blocking call waits on the socket.
+void WakeBlockedOn(SOCKET number) {
+  for (auto& [task, ts] : T().tasks)
+    if (ts.blocking && task != core::CurrentTask() &&
+        std::find(ts.blocked_on.begin(), ts.blocked_on.end(), number) != ts.blocked_on.end())
+      core::WakeTask(task);
 }
 
 }  // namespace
@@ -121,12 +135,16 @@ void CloseNow(SOCKET number) {
     if (!found) return;
     s = *found;
     RemoveSocket(number);
+    WakeBlockedOn(number);
   }
-  if (s.hwnd && s.message) core::DropPosted(IsNoticeOf, &s);
+  if ((s.hwnd && s.message) || !s.registrations.empty()) core::DropPosted(IsNoticeOf, &s);
   // SO_LINGER with no time resets the connection; every other setting closes
   // gracefully, the host sending what is left in the background.
   if (s.stream && s.linger_on && s.linger_seconds == 0) host::SetLinger(s.fd, true, 0);
   host::CloseSocket(s.fd);
+  // A wait that polls the descriptor keeps the host socket open until it
+  // ends: the window's task is woken so that the close happens now.
+  WakeNoticeTask(s);
 }
 
 int Peek(WinSocket& s) {

@@ -91,8 +91,12 @@ int WSACleanup() {
     last = --ThisTask().startups == 0;
   }
   // The last clean-up of a task closes what it left open; the close is the
-  // graceful one, so data already sent still reaches the peer.
-  if (last) CloseSocketsOf(win16::core::CurrentTask());
+  // graceful one, so data already sent still reaches the peer. Its lookups
+  // still waiting are cancelled and post nothing.
+  if (last) {
+    CloseSocketsOf(win16::core::CurrentTask());
+    ForgetLookupsStartedBy(win16::core::CurrentTask());
+  }
   return 0;
 }
 

@@ -26,6 +26,7 @@ struct WinSocket {
   Phase phase = Phase::Fresh;
   bool nonblocking = false;
   bool send_shut = false;
+  bool receive_shut = false;    // shutdown(0 or 2): every later receive fails
   int connect_error = 0;        // outcome of the last connect attempt, until read
   int pending_error = 0;        // a reset seen by peeking, for the next receive
   uint16_t program_port = 0;    // the port the program bound, when the port map moved it
@@ -40,6 +41,9 @@ struct WinSocket {
   long selected = 0;
   long enabled = 0;
   HTASK notice_task = 0;
+  // Every window and message the socket was selected to: notices of an
+  // earlier registration may still be queued when it closes.
+  std::vector<std::pair<HWND, UINT>> registrations;
   bool close_seen = false;   // the peer's close is known (FD_CLOSE goes once)
   bool quiet = false;        // a hang-up with nothing to post: not polled until re-enabled
 };
@@ -48,6 +52,7 @@ struct TaskSockets {
   int startups = 0;
   int last_error = 0;
   bool blocking = false;
+  std::vector<SOCKET> blocked_on;  // the sockets the blocking call (or select) waits on
   bool cancelled = false;
   FARPROC hook = nullptr;  // nullptr: the default hook
   bool quit_seen = false;  // WM_QUIT taken by the default hook, posted again afterwards
@@ -86,6 +91,10 @@ bool SettleConnect(WinSocket& s);
 
 // Closes a socket as closesocket does, without the checks: drops its
 // queued notices, applies its linger setting.
+// A blocking call of another task on the socket ends (WSAENOTSOCK): its wait
+// is woken, since a host descriptor closed under a poll() never wakes it, and
+// so is the wait of the window's task, whose poll() keeps the host socket
+// open while it lasts.
 void CloseNow(SOCKET s);
 
 // Peeks one byte of a stream socket; a reset found this way (which the host
