@@ -49,6 +49,18 @@ Entry* PackedResult(std::optional<Record> r, char (&buffer)[N], size_t (*pack)(c
   return reinterpret_cast<Entry*>(buffer);
 }
 
+// The answer of gethostbyname and gethostbyaddr from what the resolver found.
+hostent* HostAnswer(std::optional<HostRecord> r) {
+  if (!r) {
+    Fail(WSAHOST_NOT_FOUND);
+    return nullptr;
+  }
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  hostent* h = HostResult(std::move(*r));
+  if (!h) Fail(WSANO_RECOVERY);
+  return h;
+}
+
 servent* ServiceResult(std::optional<ServiceRecord> r) {
   std::lock_guard<std::recursive_mutex> guard(Lock());
   return PackedResult<servent>(std::move(r), ThisTask().serv_buffer, PackService);
@@ -67,15 +79,7 @@ hostent* gethostbyname(const char* name) {
     Fail(WSAEFAULT);
     return nullptr;
   }
-  auto r = LookupHostName(name);
-  if (!r) {
-    Fail(WSAHOST_NOT_FOUND);
-    return nullptr;
-  }
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  hostent* h = HostResult(std::move(*r));
-  if (!h) Fail(WSANO_RECOVERY);
-  return h;
+  return HostAnswer(LookupHostName(name));
 }
 
 hostent* gethostbyaddr(const char* addr, int len, int type) {
@@ -90,15 +94,7 @@ hostent* gethostbyaddr(const char* addr, int len, int type) {
   }
   uint32_t address;
   std::memcpy(&address, addr, 4);
-  auto r = LookupHostAddress(address);
-  if (!r) {
-    Fail(WSAHOST_NOT_FOUND);
-    return nullptr;
-  }
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  hostent* h = HostResult(std::move(*r));
-  if (!h) Fail(WSANO_RECOVERY);
-  return h;
+  return HostAnswer(LookupHostAddress(address));
 }
 
 int gethostname(char* name, int namelen) {
