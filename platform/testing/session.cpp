@@ -126,6 +126,26 @@ std::optional<Received> CallerWindow::WaitFor(UINT message, int time_limit_ms) {
   return found;
 }
 
+WindowTask::WindowTask(const char* class_name) {
+  std::string name = class_name;
+  thread_ = std::thread([this, name] {
+    task_ = win16::core::AttachTask(0);
+    hwnd_ = CreateWindow(name.c_str(), "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+    win16::core::DetachTask();
+    ended_ = true;
+  });
+  PumpUntil([this] { return hwnd_.load() != 0 || ended_.load(); });
+}
+
+WindowTask::~WindowTask() {
+  PumpUntil([this] { return task_.load() != 0; });
+  PostAppMessage(task_, WM_QUIT, 0, 0);
+  PumpUntil([this] { return ended_.load(); }, 30000);
+  thread_.join();
+}
+
 bool PumpUntil(const std::function<bool()>& pred, int time_limit_ms) {
   auto deadline = Clock::now() + std::chrono::milliseconds(time_limit_ms);
   for (;;) {

@@ -23,15 +23,10 @@ using winsock_test::Pair;
 using winsock_test::Sa;
 
 constexpr UINT kNote = WM_USER + 1;
-constexpr UINT kStop = WM_USER + 2;
 
 std::atomic<int> g_reads{0};
 
 LRESULT ReaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == kStop) {
-    PostQuitMessage(0);
-    return 0;
-  }
   if (msg == kNote && WSAGETSELECTEVENT(lParam) == FD_READ) ++g_reads;
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -43,17 +38,9 @@ TEST(WinsockTasks, AcceptedSocketIsNoticedByAnotherTasksWaitingWindow) {
   wc.lpszClassName = "Reader";
   ASSERT_NE(RegisterClass(&wc), 0);
   g_reads = 0;
-  std::atomic<HWND> window{0};
-  std::atomic<bool> ended{false};
-  std::thread reader([&] {
-    win16::core::AttachTask(0);
-    window = CreateWindow("Reader", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
-    win16::core::DetachTask();
-    ended = true;
-  });
-  ASSERT_TRUE(PumpUntil([&] { return window.load() != 0; }));
+  win16test::WindowTask reader("Reader");
+  HWND window = reader.hwnd();
+  ASSERT_NE(window, 0);
 
   WSADATA data;
   ASSERT_EQ(WSAStartup(0x0101, &data), 0);
@@ -74,9 +61,6 @@ TEST(WinsockTasks, AcceptedSocketIsNoticedByAnotherTasksWaitingWindow) {
   ASSERT_TRUE(PumpUntil([&] { return ioctlsocket(accepted, FIONREAD, &waiting) == 0 && waiting == 5; }));
   EXPECT_TRUE(PumpUntil([] { return g_reads == 1; }, 5000));
 
-  PostMessage(window, kStop, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return ended.load(); }));
-  reader.join();
   for (SOCKET s : {accepted, client, listener}) closesocket(s);
   WSACleanup();
 }
@@ -87,17 +71,9 @@ TEST(WinsockTasks, ClosingASocketSelectedToAnotherTasksWindowClosesItAtOnce) {
   wc.lpfnWndProc = ReaderProc;
   wc.lpszClassName = "Reader";
   ASSERT_NE(RegisterClass(&wc), 0);
-  std::atomic<HWND> window{0};
-  std::atomic<bool> ended{false};
-  std::thread reader([&] {
-    win16::core::AttachTask(0);
-    window = CreateWindow("Reader", "", 0, 0, 0, 1, 1, 0, 0, 0, nullptr);
-    MSG msg;
-    while (GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
-    win16::core::DetachTask();
-    ended = true;
-  });
-  ASSERT_TRUE(PumpUntil([&] { return window.load() != 0; }));
+  win16test::WindowTask reader("Reader");
+  HWND window = reader.hwnd();
+  ASSERT_NE(window, 0);
   WSADATA data;
   ASSERT_EQ(WSAStartup(0x0101, &data), 0);
   for (bool cancel_first : {false, true}) {
@@ -119,9 +95,6 @@ TEST(WinsockTasks, ClosingASocketSelectedToAnotherTasksWindowClosesItAtOnce) {
     EXPECT_TRUE(PumpUntil([&] { return recv(pair.client, buf, sizeof buf, 0) == 0; }, 5000));
   }
 
-  PostMessage(window, kStop, 0, 0);
-  ASSERT_TRUE(PumpUntil([&] { return ended.load(); }));
-  reader.join();
   WSACleanup();
 }
 

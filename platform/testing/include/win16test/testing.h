@@ -3,10 +3,12 @@
 // a message with a time limit, free loopback ports and peer processes.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "windows.h"
@@ -68,6 +70,26 @@ class CallerWindow {
   HWND hwnd_ = 0;
   std::vector<Received> received_;
   std::vector<UINT> text_messages_;
+};
+
+// A second task: a thread attached as a task that makes one top-level window
+// of the given (already registered) class and runs its message loop until
+// the task gets WM_QUIT. The destructor ends it, pumping the test's own task
+// meanwhile so that sends between the two never deadlock.
+class WindowTask {
+ public:
+  explicit WindowTask(const char* class_name);
+  ~WindowTask();
+  WindowTask(const WindowTask&) = delete;
+  WindowTask& operator=(const WindowTask&) = delete;
+  HWND hwnd() const { return hwnd_; }
+  HTASK task() const { return task_; }
+
+ private:
+  std::thread thread_;
+  std::atomic<HWND> hwnd_{0};
+  std::atomic<HTASK> task_{0};
+  std::atomic<bool> ended_{false};
 };
 
 // Dispatches the task's messages until pred() holds or the time limit passes.
