@@ -95,15 +95,23 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)(WORD)(i))
 #define IS_INTRESOURCE(p) (((uintptr_t)(p) >> 16) == 0)
 
+// int was 16 bits in Windows 3.1: records that programs write raw (the
+// 22-byte window placement) keep their layout.
 struct POINT {
-  int x;
-  int y;
+  int16_t x;
+  int16_t y;
 };
 struct RECT {
-  int left;
-  int top;
-  int right;
-  int bottom;
+  int16_t left;
+  int16_t top;
+  int16_t right;
+  int16_t bottom;
+};
+struct SIZE {
+  int16_t cx;
+  int16_t cy;
 };
 typedef POINT* LPPOINT;
 typedef RECT* LPRECT;
+typedef const RECT* LPCRECT;
+typedef SIZE* LPSIZE;

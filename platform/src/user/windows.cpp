@@ -130,7 +130,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   w->id = (style & WS_CHILD) ? WORD(menu) : 0;
   if (x == CW_USEDEFAULT) x = 0, y = 0;
   if (width == CW_USEDEFAULT) width = 400, height = 300;
-  w->rect = {x, y, x + width, y + height};
+  w->rect = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+             static_cast<int16_t>(y + height)};
   w->extra.assign(size_t(std::max(0, cls->wc.cbWndExtra)), 0);
   HWND hwnd = AddWindow(w);
   if (!hwnd) return 0;
