@@ -11,6 +11,7 @@
 #include "core/handle_table.h"
 #include "core/task.h"
 #include "user/user_internal.h"
+#include "user/screen_internal.h"
 #include "win/kernel.h"
 
 namespace win16::core {
@@ -156,9 +157,11 @@ void WakeTask(HTASK handle) {
 int WaitForWork(pollfd* extra, int count, long timeout_ms, bool sent_only) {
   std::shared_ptr<Task> task = t_current;
   if (!task) return 0;
+  // Input and paint waiting for the task count as work (USER's system queue).
+  bool screen_work = !sent_only && TaskHasScreenWork(task->handle);
   {
     std::lock_guard<std::recursive_mutex> guard(TableLock());
-    bool pending = !task->sent.empty() || (!sent_only && (!task->posted.empty() || task->quit));
+    bool pending = screen_work || !task->sent.empty() || (!sent_only && (!task->posted.empty() || task->quit));
     if (!sent_only) timeout_ms = MinTimeout(timeout_ms, UntilNextTimer(*task));
     if (pending) timeout_ms = 0;
     task->empty_peeks = 0;

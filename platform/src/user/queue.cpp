@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/task.h"
+#include "user/screen_internal.h"
 #include "user/timers.h"
 #include "user/user_internal.h"
 
@@ -65,7 +66,8 @@ bool TakePosted(Task& task, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove
 bool TakeMessage(Task& task, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove) {
   while (HandleOneSent(task)) {
   }
-  if (TakePosted(task, msg, filter, lo, hi, remove) ||
+  if (TakePosted(task, msg, filter, lo, hi, remove) || TakeInputMessage(task.handle, msg, filter, lo, hi, remove) ||
+      ((InRange(WM_PAINT, lo, hi) || InRange(WM_PAINTICON, lo, hi)) && TakePaintMessage(task.handle, msg, filter)) ||
       (InRange(WM_TIMER, lo, hi) && TakeDueTimer(task, msg, filter, remove))) {
     task.empty_peeks = 0;
     return true;
@@ -85,6 +87,8 @@ long UntilWanted(Task& task, HWND filter, UINT lo, UINT hi) {
       if (Matches(m, filter, lo, hi)) return 0;
     if (task.quit && InRange(WM_QUIT, lo, hi)) return 0;
   }
+  if (HasInputFor(task.handle, filter, lo, hi)) return 0;
+  if ((InRange(WM_PAINT, lo, hi) || InRange(WM_PAINTICON, lo, hi)) && HasPaintFor(task.handle, filter)) return 0;
   return InRange(WM_TIMER, lo, hi) ? UntilDueTimer(task, filter) : -1;
 }
 
@@ -218,8 +222,6 @@ BOOL WaitMessage() {
   while (!TakeMessage(*task, &msg, 0, 0, 0, false)) WaitForEvents(nullptr, 0, UntilWanted(*task, 0, 0, 0));
   return TRUE;
 }
-
-BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;

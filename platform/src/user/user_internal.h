@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "user/window_screen.h"
 #include "win/user.h"
 
 namespace win16::core {
@@ -35,6 +36,7 @@ struct Window {
   std::map<std::string, HANDLE> props;  // names upper-cased; atoms as "#n"
   std::vector<HWND> children;
   bool destroying = false;
+  WindowScreen screen;  // client area, update region, menu bar (user/window_screen.h)
 };
 
 std::shared_ptr<Window> FindWindowRecord(HWND hwnd);

@@ -9,6 +9,7 @@
 #include "core/proc_table.h"
 #include "core/task.h"
 #include "user/classes.h"
+#include "user/screen_internal.h"
 #include "user/user_internal.h"
 
 namespace win16::core {
@@ -61,7 +62,7 @@ std::vector<HWND> TopLevelWindows() {
   std::lock_guard<std::recursive_mutex> guard(TableLock());
   std::vector<HWND> top;
   for (auto& [handle, w] : Windows().items())
-    if (!w->parent && !w->destroying) top.push_back(handle);
+    if (!w->parent && !w->destroying && !IsDesktop(handle)) top.push_back(handle);
   return top;
 }
 
@@ -97,6 +98,7 @@ HWND AddWindow(std::shared_ptr<Window> w) {
     auto parent = Windows().Get(w->parent);
     if (parent) parent->children.push_back(hwnd);
   }
+  if (hwnd) OnWindowAdded(hwnd);
   return hwnd;
 }
 
@@ -105,6 +107,7 @@ void RemoveWindow(HWND hwnd) {
   auto w = Windows().Get(hwnd);
   if (!w) return;
   Unlink(w);
+  OnWindowRemoved(hwnd);
   Windows().Remove(hwnd);
 }
 
@@ -128,13 +131,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   w->ex_style = exStyle;
   if (windowName && !IS_INTRESOURCE(windowName)) w->text = windowName;
   w->id = (style & WS_CHILD) ? WORD(menu) : 0;
-  if (x == CW_USEDEFAULT) x = 0, y = 0;
-  if (width == CW_USEDEFAULT) width = 400, height = 300;
-  w->rect = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
-             static_cast<int16_t>(y + height)};
+  if (!(style & WS_CHILD) && menu && IsMenu(menu)) w->screen.menu = menu;
+  PrepareNewWindow(*w, x, y, width, height);
   w->extra.assign(size_t(std::max(0, cls->wc.cbWndExtra)), 0);
   HWND hwnd = AddWindow(w);
   if (!hwnd) return 0;
+  RecalcClientRect(hwnd);
 
   CREATESTRUCT cs{param, hInstance, menu, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
   if (!SendMessage(hwnd, WM_NCCREATE, 0, LPARAM(&cs))) {
@@ -145,6 +147,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     DestroyWindow(hwnd);
     return 0;
   }
+  if (IsWindow(hwnd)) FinishNewWindow(hwnd);
   return IsWindow(hwnd) ? hwnd : 0;
 }
 
@@ -156,6 +159,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 BOOL DestroyWindow(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
   if (!w || w->destroying) return FALSE;
+  OnWindowDestroying(hwnd);
   w->destroying = true;
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   std::vector<HWND> kids;
@@ -177,6 +181,7 @@ BOOL DestroyWindow(HWND hwnd) {
   for (HWND o : owned) DestroyWindow(o);
   DropTimersOf(hwnd);
   DropMessagesOf(hwnd);
+  OnWindowDestroyed(hwnd);
   RemoveWindow(hwnd);
   return TRUE;
 }
@@ -204,18 +209,6 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     return hwnd;
   }
   return 0;
-}
-
-BOOL ShowWindow(HWND hwnd, int cmd) {
-  auto w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
-  BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
-  if (cmd == SW_HIDE)
-    w->style &= ~DWORD(WS_VISIBLE);
-  else
-    w->style |= WS_VISIBLE;
-  if (bool(was) != bool(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, cmd != SW_HIDE, 0);
-  return was;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -283,8 +276,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_QUERYENDSESSION:
       return TRUE;
-    default:
-      return 0;
+    default: {
+      LRESULT result = 0;
+      ScreenDefWindowProc(hwnd, msg, wParam, lParam, &result);
+      return result;
+    }
   }
 }
 

@@ -1,0 +1,34 @@
+// What leaves with a window: it is hidden first (what it covered is
+// repainted), the focus, activation, capture, caret and a menu loop it owns
+// go elsewhere; at the very end its menus and its own DC are freed.
+#include "gdi/dc.h"
+#include "user/screen_internal.h"
+
+namespace win16::core {
+
+void OnWindowDestroying(HWND hwnd) {
+  auto w = FindWindowRecord(hwnd);
+  if (!w) return;
+  if (ShownOnScreen(hwnd)) {
+    Region before = VisibleRegion(hwnd, false);
+    w->style &= ~DWORD(WS_VISIBLE);
+    InvalidateScreen(before, hwnd);
+  }
+  OnMenuOwnerGone(hwnd);
+  OnCaptureWindowGone(hwnd);
+  OnCaretWindowGone(hwnd);
+  OnFocusWindowGone(hwnd);
+}
+
+void OnWindowDestroyed(HWND hwnd) {
+  auto w = FindWindowRecord(hwnd);
+  if (!w) return;
+  if (w->screen.menu && !(w->style & WS_CHILD)) DestroyMenu(w->screen.menu);
+  if (w->screen.system_menu) DestroyMenu(w->screen.system_menu);
+  w->screen.menu = w->screen.system_menu = 0;
+  ForgetWindowDCs(hwnd);
+}
+
+bool TaskHasScreenWork(HTASK task) { return HasInputFor(task, 0, 0, 0) || HasPaintFor(task, 0); }
+
+}  // namespace win16::core
