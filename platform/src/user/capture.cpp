@@ -3,23 +3,23 @@
 // ones included), wherever the mouse is.
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 namespace {
 HWND& Capture() {
   static HWND capture = 0;
   return capture;
 }
 void Reset() { Capture() = 0; }
-const bool kCaptureHooks = (AddSessionHooks(&Reset, &Reset), true);
+const bool kCaptureHooks = (core::AddSessionHooks(&Reset, &Reset), true);
 }  // namespace
 
 void OnCaptureWindowGone(HWND hwnd) {
   if (Capture() && IsSelfOrDescendant(Capture(), hwnd)) Capture() = 0;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 HWND SetCapture(HWND hwnd) {
   HWND old = IsWindow(Capture()) ? Capture() : 0;

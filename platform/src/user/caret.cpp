@@ -6,7 +6,7 @@
 #include "user/screen_internal.h"
 #include "windows.h"
 
-namespace win16::core {
+namespace win16::user {
 namespace {
 
 struct CaretState {
@@ -23,7 +23,7 @@ CaretState& Caret() {
   return state;
 }
 void Reset() { Caret() = CaretState{}; }
-const bool kCaretHooks = (AddSessionHooks(&Reset, &Reset), true);
+const bool kCaretHooks = (core::AddSessionHooks(&Reset, &Reset), true);
 
 void Toggle() {
   CaretState& c = Caret();
@@ -42,9 +42,9 @@ void OnCaretWindowGone(HWND hwnd) {
   if (Caret().owner == hwnd) Caret() = CaretState{};
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 void CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
   DestroyCaret();

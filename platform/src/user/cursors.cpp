@@ -12,7 +12,7 @@
 #include "user/screen_internal.h"
 #include "windows.h"
 
-namespace win16::core {
+namespace win16::user {
 namespace {
 
 struct CursorState {
@@ -27,7 +27,7 @@ CursorState& Cursors() {
   return state;
 }
 void Reset() { Cursors() = CursorState{}; }
-const bool kCursorHooks = (AddSessionHooks(&Reset, &Reset), true);
+const bool kCursorHooks = (core::AddSessionHooks(&Reset, &Reset), true);
 
 // A picture: '.' shows the screen, '#' black, 'o' white, 'r' red, 'b' blue,
 // 'y' yellow, 'x' inverts. Rows shorter than the size are padded with '.'.
@@ -117,9 +117,9 @@ HCURSOR ClassCursor(HWND hwnd) {
   return w && w->cls ? w->cls->wc.hCursor : 0;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
   WORD id = IS_INTRESOURCE(name) ? WORD(uintptr_t(name)) : 32512;

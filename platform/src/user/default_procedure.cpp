@@ -6,7 +6,7 @@
 #include "user/screen_internal.h"
 #include "windows.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -227,4 +227,4 @@ bool ScreenDefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
   return false;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user

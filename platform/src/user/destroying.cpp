@@ -4,7 +4,7 @@
 #include "gdi/dc.h"
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 void OnWindowDestroying(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
@@ -29,6 +29,4 @@ void OnWindowDestroyed(HWND hwnd) {
   ForgetWindowDCs(hwnd);
 }
 
-bool TaskHasScreenWork(HTASK task) { return HasInputFor(task, 0, 0, 0) || HasPaintFor(task, 0); }
-
-}  // namespace win16::core
+}  // namespace win16::user

@@ -6,7 +6,7 @@
 // the window it is given, then sends WM_KILLFOCUS and WM_SETFOCUS.
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -22,7 +22,7 @@ FocusState& Focus() {
 }
 
 void Reset() { Focus() = FocusState{}; }
-const bool kFocusHooks = (AddSessionHooks(&Reset, &Reset), true);
+const bool kFocusHooks = (core::AddSessionHooks(&Reset, &Reset), true);
 
 bool Alive(HWND hwnd) { return hwnd && IsWindow(hwnd); }
 
@@ -96,9 +96,9 @@ void OnActiveWindowHidden(HWND hwnd) {
   SetActive(next, WA_ACTIVE);
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 HWND SetFocus(HWND hwnd) {
   FocusState& f = Focus();

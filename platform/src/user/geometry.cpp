@@ -7,12 +7,12 @@
 
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
 POINT ClientOrigin(const Window& w) {
-  return POINT{int16_t(w.rect.left + w.screen.client.left), int16_t(w.rect.top + w.screen.client.top)};
+  return POINT{int16_t(w.rect.left + w.client.left), int16_t(w.rect.top + w.client.top)};
 }
 
 WPARAM SizeType(const Window& w) {
@@ -29,7 +29,7 @@ bool PlaceWindow(HWND hwnd, HWND insert_after, const RECT* new_rect, UINT flags,
   bool was_shown = ShownOnScreen(hwnd);
   Region before = was_shown ? VisibleRegion(hwnd, false) : Region{};
   RECT old_rect = w->rect;
-  RECT old_client = w->screen.client;
+  RECT old_client = w->client;
   DWORD old_style = w->style;
 
   if (new_rect) w->rect = *new_rect;
@@ -39,11 +39,11 @@ bool PlaceWindow(HWND hwnd, HWND insert_after, const RECT* new_rect, UINT flags,
   RecalcClientRect(hwnd);
 
   bool moved = old_rect.left != w->rect.left || old_rect.top != w->rect.top ||
-               old_client.left != w->screen.client.left || old_client.top != w->screen.client.top;
+               old_client.left != w->client.left || old_client.top != w->client.top;
   bool sized = (old_rect.right - old_rect.left) != (w->rect.right - w->rect.left) ||
                (old_rect.bottom - old_rect.top) != (w->rect.bottom - w->rect.top) ||
-               (old_client.right - old_client.left) != (w->screen.client.right - w->screen.client.left) ||
-               (old_client.bottom - old_client.top) != (w->screen.client.bottom - w->screen.client.top);
+               (old_client.right - old_client.left) != (w->client.right - w->client.left) ||
+               (old_client.bottom - old_client.top) != (w->client.bottom - w->client.top);
   bool frame_changed = (flags & SWP_FRAMECHANGED) || ((old_style ^ w->style) & (WS_MINIMIZE | WS_MAXIMIZE));
   bool shown = ShownOnScreen(hwnd);
 
@@ -72,7 +72,7 @@ bool PlaceWindow(HWND hwnd, HWND insert_after, const RECT* new_rect, UINT flags,
   if ((sized || force_size_message) && IsWindow(hwnd)) {
     auto again = FindWindowRecord(hwnd);
     if (again) {
-      const RECT& c = again->screen.client;
+      const RECT& c = again->client;
       SendMessage(hwnd, WM_SIZE, SizeType(*again), MAKELPARAM(c.right - c.left, c.bottom - c.top));
     }
   }
@@ -85,9 +85,9 @@ bool PlaceWindow(HWND hwnd, HWND insert_after, const RECT* new_rect, UINT flags,
   return true;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
   auto w = FindWindowRecord(hwnd);
@@ -117,7 +117,7 @@ void GetClientRect(HWND hwnd, LPRECT rect) {
     *rect = RECT{0, 0, 0, 0};
     return;
   }
-  const RECT& c = w->screen.client;
+  const RECT& c = w->client;
   *rect = RECT{0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)};
 }
 
@@ -153,22 +153,7 @@ HWND SetParent(HWND child, HWND parent) {
   if (old == parent) return old ? old : DesktopWindow();
   bool shown = ShownOnScreen(child);
   Region before = shown ? VisibleRegion(child, false) : Region{};
-  {
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
-    if (old) {
-      auto p = FindWindowRecord(old);
-      if (p) p->children.erase(std::remove(p->children.begin(), p->children.end(), child), p->children.end());
-    } else {
-      OnWindowRemoved(child);
-    }
-    w->parent = parent;
-    if (parent) {
-      auto p = FindWindowRecord(parent);
-      if (p) p->children.insert(p->children.begin(), child);
-    } else {
-      OnWindowAdded(child);
-    }
-  }
+  Relink(child, parent);
   if (!before.empty()) InvalidateScreen(before, child);
   if (ShownOnScreen(child)) Invalidate(child, nullptr, true, true), InvalidateFrame(child);
   return old ? old : DesktopWindow();

@@ -5,7 +5,7 @@
 // to WM_NCHITTEST, from the frame's geometry.
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -28,7 +28,7 @@ LRESULT DefaultHitTest(HWND hwnd, POINT screen) {
   if (!RectContains(wr, screen)) return HTNOWHERE;
   if (w->style & WS_MINIMIZE) return HTCAPTION;
   POINT p{int16_t(screen.x - wr.left), int16_t(screen.y - wr.top)};
-  if (RectContains(w->screen.client, p)) return HTCLIENT;
+  if (RectContains(w->client, p)) return HTCLIENT;
   if (RectContains(SysMenuBoxRect(*w), p)) return HTSYSMENU;
   if (RectContains(MinBoxRect(*w), p)) return HTMINBUTTON;
   if (RectContains(MaxBoxRect(*w), p)) return HTMAXBUTTON;
@@ -54,9 +54,9 @@ LRESULT DefaultHitTest(HWND hwnd, POINT screen) {
   return HTBORDER;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 HWND WindowFromPoint(POINT point) {
   HWND found = ChildAt(0, point, false);

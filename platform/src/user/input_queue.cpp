@@ -15,7 +15,7 @@
 #include "core/task.h"
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -61,7 +61,7 @@ void Reset() {
   s.cooking.clear();
   s.last_click = {};
 }
-const bool kInputHooks = (AddSessionHooks(&Reset, &Reset), true);
+const bool kInputHooks = (core::AddSessionHooks(&Reset, &Reset), true);
 
 WPARAM ButtonBit(int button) { return button == 1 ? MK_RBUTTON : button == 2 ? MK_MBUTTON : MK_LBUTTON; }
 
@@ -196,12 +196,12 @@ void CookHead(HTASK task) {
     bool captured, system_key;
     HWND target = TargetOf(r, &captured, &system_key);
     HTASK owner = target ? WindowTask(target) : 0;
-    if (!target || !owner || !TaskAlive(owner)) {
+    if (!target || !owner || !core::TaskAlive(owner)) {
       PopRaw();
       continue;
     }
     if (owner != task) {
-      WakeTask(owner);
+      core::WakeTask(owner);
       break;
     }
     PopRaw();
@@ -216,7 +216,7 @@ void PushInput(const InputEvent& event) {
   InputState& s = Input();
   {
     std::lock_guard<std::mutex> guard(s.lock);
-    RawEvent r{event, ClockNow(), 0};
+    RawEvent r{event, core::ClockNow(), 0};
     if (event.kind == InputEvent::kButtonDown) s.buttons |= BYTE(ButtonBit(event.button));
     if (event.kind == InputEvent::kButtonUp) s.buttons &= BYTE(~ButtonBit(event.button));
     if (event.kind == InputEvent::kKeyDown || event.kind == InputEvent::kKeyUp) {
@@ -239,10 +239,10 @@ void PushInput(const InputEvent& event) {
   }
   std::vector<HTASK> tasks;
   {
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    std::lock_guard<std::recursive_mutex> guard(core::TableLock());
     for (auto& t : AllTasks()) tasks.push_back(t->handle);
   }
-  for (HTASK t : tasks) WakeTask(t);
+  for (HTASK t : tasks) core::WakeTask(t);
 }
 
 void ForgetLastClick() { Input().last_click = {}; }
@@ -292,9 +292,9 @@ void SetCursorPosition(POINT p) {
   s.cursor = p;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 void GetCursorPos(LPPOINT point) {
   if (point) *point = CursorPosition();

@@ -11,7 +11,7 @@
 
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -29,7 +29,7 @@ void Reset() {
   Keys().sync.fill(0);
   for (auto& a : Keys().async) a = 0;
 }
-const bool kKeyHooks = (AddSessionHooks(&Reset, nullptr), true);
+const bool kKeyHooks = (core::AddSessionHooks(&Reset, nullptr), true);
 
 void Set(std::array<BYTE, 256>& keys, BYTE vk, bool down) {
   BYTE& k = keys[vk];
@@ -142,9 +142,9 @@ void NoteAsyncKey(BYTE vk, bool down) {
 
 bool KeyDown(BYTE vk) { return (Keys().sync[vk] & 0x80) != 0; }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 // Down gives the sign bit of a 16-bit value, as Windows' int was.
 int GetKeyState(int vk) {

@@ -7,7 +7,7 @@
 
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 namespace {
 
 constexpr int kCaption = 20;  // caption band, its bottom line included
@@ -69,7 +69,7 @@ RECT MenuBarRect(const Window& w) {
 
 RECT ScrollBarRect(const Window& w, int bar) {
   if (w.style & WS_MINIMIZE) return Make(0, 0, 0, 0);
-  const RECT& c = w.screen.client;
+  const RECT& c = w.client;
   if (bar == SB_VERT && (w.style & WS_VSCROLL)) return Make(c.right, c.top, c.right + kScroll, c.bottom);
   if (bar == SB_HORZ && (w.style & WS_HSCROLL)) return Make(c.left, c.bottom, c.right, c.bottom + kScroll);
   return Make(0, 0, 0, 0);
@@ -88,12 +88,12 @@ RECT DefaultClientRect(HWND hwnd, int width, int height) {
 void RecalcClientRect(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
   if (!w) return;
-  w->screen.client = DefaultClientRect(hwnd, Width(*w), Height(*w));
+  w->client = DefaultClientRect(hwnd, Width(*w), Height(*w));
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 int GetSystemMetrics(int index) {
   RECT screen = ScreenRect();

@@ -10,7 +10,7 @@
 #include "user/screen_internal.h"
 #include "windows.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -89,9 +89,9 @@ void UpdateTree(HWND hwnd, HTASK task) {
   for (HWND child : ZOrder(hwnd)) UpdateTree(child, task);
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   auto w = FindWindowRecord(hwnd);
@@ -103,9 +103,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     SendMessage(hwnd, WM_NCPAINT, 1, 0);
   }
   Region update;
-  update.swap(w->screen.update);
-  bool erase = w->screen.erase;
-  w->screen.erase = false;
+  update.swap(w->update);
+  bool erase = w->erase;
+  w->erase = false;
   w->screen.internal_paint = false;
   RECT cs = ClientScreenRect(hwnd);
   Region clip = RegionOffset(update, cs.left, cs.top);

@@ -6,7 +6,7 @@
 
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -23,8 +23,8 @@ SIZE ParentSize(const Window& w) {
   }
   auto p = FindWindowRecord(w.parent);
   if (!p) return SIZE{0, 0};
-  return SIZE{int16_t(p->screen.client.right - p->screen.client.left),
-              int16_t(p->screen.client.bottom - p->screen.client.top)};
+  return SIZE{int16_t(p->client.right - p->client.left),
+              int16_t(p->client.bottom - p->client.top)};
 }
 
 // The first free icon slot along the bottom, left to right.
@@ -98,7 +98,7 @@ void PrepareNewWindow(Window& w, int x, int y, int width, int height) {
 void FinishNewWindow(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
   if (!w) return;
-  const RECT& c = w->screen.client;
+  const RECT& c = w->client;
   WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
   SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));
   if (!IsWindow(hwnd)) return;
@@ -110,9 +110,9 @@ void FinishNewWindow(HWND hwnd) {
   ShowWindow(hwnd, cmd);
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
   auto w = FindWindowRecord(hwnd);

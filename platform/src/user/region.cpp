@@ -5,7 +5,7 @@
 
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 bool RectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
@@ -99,4 +99,4 @@ Region RegionOffset(const Region& region, int dx, int dy) {
   return out;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user

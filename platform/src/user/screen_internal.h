@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "user/user_internal.h"
+#include "user/queue.h"
+#include "user/window.h"
 #include "win/user.h"
 
-namespace win16::core {
+namespace win16::user {
 
 // ---- Regions (region.cpp): disjoint rectangles ----------------------------
 using Region = std::vector<RECT>;
@@ -34,8 +35,6 @@ std::vector<HWND> ZOrder(HWND parent);
 // Puts hwnd among its siblings: after insert_after, or HWND_TOP/HWND_BOTTOM.
 // Owned top-level windows are kept above their owners.
 void PlaceInZOrder(HWND hwnd, HWND insert_after);
-void OnWindowAdded(HWND hwnd);
-void OnWindowRemoved(HWND hwnd);
 HWND DesktopWindow();
 bool IsDesktop(HWND hwnd);
 RECT ScreenRect();
@@ -123,8 +122,7 @@ void ForgetLastClick();
 bool InputPending();
 bool TakeInputMessage(HTASK task, MSG* msg, HWND filter, UINT lo, UINT hi, bool remove);
 bool HasInputFor(HTASK task, HWND filter, UINT lo, UINT hi);
-// Input or paint waiting for the task: its wait must not sleep.
-bool TaskHasScreenWork(HTASK task);
+
 // The key state as the task's messages have shown it, updated when a key
 // message is taken.
 void NoteKeyMessage(const MSG& msg);
@@ -172,4 +170,4 @@ void DrawPopupItems(HDC hdc, Menu& menu, int hilite, int width);
 UINT RunMenuLoop(HWND owner, HMENU bar, HMENU popup, POINT at, int open_index, bool keyboard, char mnemonic);
 void OnMenuOwnerGone(HWND hwnd);
 
-}  // namespace win16::core
+}  // namespace win16::user

@@ -9,16 +9,16 @@
 #include "core/core.h"
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
 void Wake(const Window& w) {
-  if (w.task) WakeTask(w.task);
+  if (w.task) core::WakeTask(w.task);
 }
 
 bool HasFrame(const Window& w) {
-  const RECT& c = w.screen.client;
+  const RECT& c = w.client;
   return c.left > 0 || c.top > 0 || c.right < w.rect.right - w.rect.left || c.bottom < w.rect.bottom - w.rect.top;
 }
 
@@ -48,10 +48,10 @@ void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children) {
   Region shows = RegionIntersect(VisibleRegion(hwnd, true), RectOffset(r, cs.left, cs.top));
   bool added = false;
   for (const RECT& s : shows) {
-    RegionAdd(w->screen.update, RectOffset(s, -cs.left, -cs.top));
+    RegionAdd(w->update, RectOffset(s, -cs.left, -cs.top));
     added = true;
   }
-  if (added && erase) w->screen.erase = true;
+  if (added && erase) w->erase = true;
   if (added) Wake(*w);
   if (!children || (w->style & WS_CLIPCHILDREN)) return;
   RECT screen_r = RectOffset(r, cs.left, cs.top);
@@ -100,7 +100,7 @@ void InvalidateScreen(const Region& area, HWND except) {
 }
 
 bool NeedsPaint(const Window& w) {
-  return !w.destroying && (!w.screen.update.empty() || w.screen.frame || w.screen.internal_paint);
+  return !w.destroying && (!w.update.empty() || w.screen.frame || w.screen.internal_paint);
 }
 
 bool HasPaintFor(HTASK task, HWND filter) {
@@ -114,15 +114,15 @@ bool TakePaintMessage(HTASK task, MSG* msg, HWND filter) {
     if (!w || w->task != task || !NeedsPaint(*w) || !ShownOnScreen(h)) continue;
     if (filter && !IsSelfOrDescendant(h, filter)) continue;
     bool icon = (w->style & WS_MINIMIZE) && w->cls && w->cls->wc.hIcon;
-    *msg = MSG{h, UINT(icon ? WM_PAINTICON : WM_PAINT), 0, 0, ClockNow(), CursorPosition()};
+    *msg = MSG{h, UINT(icon ? WM_PAINTICON : WM_PAINT), 0, 0, core::ClockNow(), CursorPosition()};
     return true;
   }
   return false;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 void InvalidateRect(HWND hwnd, LPCRECT rect, BOOL erase) {
   if (!hwnd) {
@@ -137,23 +137,23 @@ void ValidateRect(HWND hwnd, LPCRECT rect) {
   auto w = FindWindowRecord(hwnd);
   if (!w) return;
   if (!rect) {
-    w->screen.update.clear();
+    w->update.clear();
     w->screen.internal_paint = false;
-    w->screen.erase = false;
+    w->erase = false;
     return;
   }
-  RegionSubtract(w->screen.update, *rect);
-  if (w->screen.update.empty()) w->screen.erase = false;
+  RegionSubtract(w->update, *rect);
+  if (w->update.empty()) w->erase = false;
 }
 
 BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
   auto w = FindWindowRecord(hwnd);
   if (!w) return FALSE;
-  RECT b = RegionBounds(w->screen.update);
+  RECT b = RegionBounds(w->update);
   if (rect) *rect = b;
-  if (erase && w->screen.erase && !RectEmpty(b)) {
+  if (erase && w->erase && !RectEmpty(b)) {
     HDC hdc = GetDC(hwnd);
-    w->screen.erase = false;
+    w->erase = false;
     SendMessage(hwnd, WM_ERASEBKGND, WPARAM(hdc), 0);
     ReleaseDC(hwnd, hdc);
   }
@@ -171,7 +171,7 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HANDLE, UINT flags) {
   }
   if (flags & RDW_INTERNALPAINT) {
     w->screen.internal_paint = true;
-    if (w->task) WakeTask(w->task);
+    if (w->task) core::WakeTask(w->task);
   }
   if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
   if (flags & RDW_NOINTERNALPAINT) w->screen.internal_paint = false;

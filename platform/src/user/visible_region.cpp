@@ -6,7 +6,7 @@
 // top-level window does.
 #include "user/screen_internal.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 
@@ -50,4 +50,4 @@ Region VisibleRegion(HWND hwnd, bool client_only) {
   return region;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user

@@ -1,5 +1,5 @@
-// What the screen keeps of each window beside its record: the client area,
-// the update region, the paint flags, the menu bar, the normal place of a
+// What the screen keeps of each window beside the client area and update
+// region of its record: the paint flags, the menu bar, the normal place of a
 // minimized or maximized window, the frame's scroll bars.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "win/user.h"
 
-namespace win16::core {
+namespace win16::user {
 
 struct ScrollBarState {
   int min = 0, max = 100, pos = 0;
@@ -15,9 +15,6 @@ struct ScrollBarState {
 };
 
 struct WindowScreen {
-  RECT client{};               // client area, relative to the window's top-left corner
-  std::vector<RECT> update;    // update region, client co-ordinates (disjoint rectangles)
-  bool erase = false;          // WM_ERASEBKGND owed to the next BeginPaint
   bool frame = false;          // WM_NCPAINT owed
   bool internal_paint = false; // RDW_INTERNALPAINT: one WM_PAINT even with nothing invalid
   bool redraw_off = false;     // WM_SETREDRAW FALSE
@@ -33,4 +30,4 @@ struct WindowScreen {
   HDC own_dc = 0;              // CS_OWNDC
 };
 
-}  // namespace win16::core
+}  // namespace win16::user

@@ -1,7 +1,6 @@
 // The window tree's order and co-ordinates. Siblings are kept topmost
-// first: a parent's children in its record (a new child goes to the bottom,
-// so creation order is the order a dialog walks), the top-level windows in
-// a list of this file (a new one goes to the top). The desktop window covers
+// first (window_table.cpp): a new child goes to the bottom, so creation
+// order is the order a dialog walks, a new top-level window to the top. The desktop window covers
 // the screen; top-level windows are placed in its co-ordinates, which are
 // the screen's.
 #include <algorithm>
@@ -12,14 +11,11 @@
 #include "user/screen_internal.h"
 #include "windows.h"
 
-namespace win16::core {
-
-HWND AddWindow(std::shared_ptr<Window> w);
+namespace win16::user {
 
 namespace {
 
 struct TreeState {
-  std::vector<HWND> top;  // top-level windows, topmost first
   HWND desktop = 0;
   int width = 800, height = 600;
 };
@@ -47,17 +43,15 @@ void ReadScreenSize() {
 }
 
 void OnSessionStart() {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  Tree().top.clear();
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   Tree().desktop = 0;
   ReadScreenSize();
 }
 void OnSessionEnd() {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  Tree().top.clear();
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   Tree().desktop = 0;
 }
-const bool kTreeHooks = (AddSessionHooks(&OnSessionStart, &OnSessionEnd), true);
+const bool kTreeHooks = (core::AddSessionHooks(&OnSessionStart, &OnSessionEnd), true);
 
 bool Live(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
@@ -67,7 +61,7 @@ bool Live(HWND hwnd) {
 }  // namespace
 
 HWND DesktopWindow() {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   TreeState& t = Tree();
   if (t.desktop && FindWindowRecord(t.desktop)) return t.desktop;
   auto cls = std::make_shared<WindowClass>();
@@ -79,9 +73,9 @@ HWND DesktopWindow() {
   w->proc = &DesktopProc;
   w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
   w->rect = RECT{0, 0, int16_t(t.width), int16_t(t.height)};
-  w->screen.client = w->rect;
+  w->client = w->rect;
   t.desktop = AddWindow(w);
-  OnWindowRemoved(t.desktop);  // it is no top-level window among the others
+  Unlist(t.desktop);  // it is no top-level window among the others
   return t.desktop;
 }
 
@@ -90,12 +84,10 @@ bool IsDesktop(HWND hwnd) { return hwnd && hwnd == Tree().desktop; }
 RECT ScreenRect() { return RECT{0, 0, int16_t(Tree().width), int16_t(Tree().height)}; }
 
 std::vector<HWND> ZOrder(HWND parent) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   std::vector<HWND> out;
   if (!parent || IsDesktop(parent)) {
-    for (HWND h : Tree().top)
-      if (Live(h)) out.push_back(h);
-    return out;
+    return TopLevelWindows();
   }
   auto p = FindWindowRecord(parent);
   if (!p) return out;
@@ -104,58 +96,7 @@ std::vector<HWND> ZOrder(HWND parent) {
   return out;
 }
 
-void OnWindowAdded(HWND hwnd) {
-  auto w = FindWindowRecord(hwnd);
-  if (!w || w->parent || IsDesktop(hwnd)) return;
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  Tree().top.insert(Tree().top.begin(), hwnd);
-  PlaceInZOrder(hwnd, HWND_TOP);
-}
-
-void OnWindowRemoved(HWND hwnd) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  auto& top = Tree().top;
-  top.erase(std::remove(top.begin(), top.end(), hwnd), top.end());
-}
-
-void PlaceInZOrder(HWND hwnd, HWND insert_after) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  auto w = FindWindowRecord(hwnd);
-  if (!w) return;
-  std::vector<HWND>* list = &Tree().top;
-  if (w->parent) {
-    auto p = FindWindowRecord(w->parent);
-    if (!p) return;
-    list = &p->children;
-  }
-  list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
-  size_t at = 0;
-  if (insert_after == HWND_BOTTOM) {
-    at = list->size();
-  } else if (insert_after != HWND_TOP && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
-    auto it = std::find(list->begin(), list->end(), insert_after);
-    at = it == list->end() ? 0 : size_t(it - list->begin()) + 1;
-  }
-  list->insert(list->begin() + long(at), hwnd);
-  if (w->parent) return;
-  // Owned windows stay above their owners: move each owned window just above
-  // its owner when it has fallen below it.
-  for (int round = 0; round < 64; ++round) {
-    bool moved = false;
-    for (size_t i = 0; i < list->size() && !moved; ++i) {
-      auto o = FindWindowRecord((*list)[i]);
-      if (!o || !o->owner) continue;
-      auto owner_at = std::find(list->begin(), list->end(), o->owner);
-      if (owner_at == list->end() || size_t(owner_at - list->begin()) > i) continue;
-      HWND owned = (*list)[i];
-      list->erase(list->begin() + long(i));
-      owner_at = std::find(list->begin(), list->end(), o->owner);
-      list->insert(owner_at, owned);
-      moved = true;
-    }
-    if (!moved) break;
-  }
-}
+void PlaceInZOrder(HWND hwnd, HWND insert_after) { Restack(hwnd, insert_after); }
 
 RECT WindowScreenRect(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
@@ -172,7 +113,7 @@ RECT ClientScreenRect(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
   if (!w) return RECT{0, 0, 0, 0};
   RECT wr = WindowScreenRect(hwnd);
-  return RectOffset(w->screen.client, wr.left, wr.top);
+  return RectOffset(w->client, wr.left, wr.top);
 }
 
 HWND TopLevelOf(HWND hwnd) {
@@ -187,9 +128,9 @@ HWND TopLevelOf(HWND hwnd) {
 
 bool ShownOnScreen(HWND hwnd) { return hwnd && IsWindowVisible(hwnd); }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 HWND GetDesktopWindow() { return DesktopWindow(); }
 
