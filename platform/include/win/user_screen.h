@@ -482,6 +482,7 @@ UINT GetMenuItemID(HMENU menu, int position);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 int GetMenuString(HMENU menu, UINT id, LPSTR buffer, int size, UINT flags);
 HMENU GetSubMenu(HMENU menu, int position);
+HMENU LoadMenuIndirect(const void* menu_template);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);

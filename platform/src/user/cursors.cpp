@@ -166,11 +166,11 @@ bool IsSystem(HANDLE h) {
 BOOL DestroyCursor(HCURSOR cursor) {
   if (!cursor) return FALSE;
   if (IsSystem(cursor)) return TRUE;
-  return gdi::DestroyIconObject(cursor);
+  return win16::gdi::DestroyIconObject(cursor);
 }
 
 BOOL DestroyIcon(HICON icon) {
   if (!icon) return FALSE;
   if (IsSystem(icon)) return TRUE;
-  return gdi::DestroyIconObject(icon);
+  return win16::gdi::DestroyIconObject(icon);
 }

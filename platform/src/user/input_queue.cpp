@@ -70,13 +70,6 @@ UINT ButtonMessage(InputEvent::Kind kind, int button) {
   return kind == InputEvent::kButtonDown ? base : base + 1;
 }
 
-bool InRange(UINT message, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (message >= lo && message <= hi); }
-
-bool Matches(const MSG& m, HWND filter, UINT lo, UINT hi) {
-  if (!InRange(m.message, lo, hi)) return false;
-  return !filter || (m.hwnd && IsSelfOrDescendant(m.hwnd, filter));
-}
-
 bool PeekRaw(RawEvent* out) {
   InputState& s = Input();
   std::lock_guard<std::mutex> guard(s.lock);
@@ -240,7 +233,7 @@ void PushInput(const InputEvent& event) {
   std::vector<HTASK> tasks;
   {
     std::lock_guard<std::recursive_mutex> guard(core::TableLock());
-    for (auto& t : AllTasks()) tasks.push_back(t->handle);
+    for (auto& q : AllQueues()) tasks.push_back(q->task);
   }
   for (HTASK t : tasks) core::WakeTask(t);
 }

@@ -138,8 +138,8 @@ HDC GetWindowDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND hwnd, HDC hdc) {
-  if (!hdc || !gdi::IsDC(hdc)) return 0;
-  auto w = FindWindowRecord(hwnd ? hwnd : gdi::DCWindow(hdc));
+  if (!hdc || !win16::gdi::IsDC(hdc)) return 0;
+  auto w = FindWindowRecord(hwnd ? hwnd : win16::gdi::DCWindow(hdc));
   if (w && w->screen.own_dc == hdc) return 1;
   DeleteDC(hdc);
   return 1;

@@ -98,6 +98,7 @@ void PrepareNewWindow(Window& w, int x, int y, int width, int height) {
 void FinishNewWindow(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
   if (!w) return;
+  if (auto m = FindMenu(w->screen.menu)) m->owner = hwnd;
   const RECT& c = w->client;
   WPARAM type = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
   SendMessage(hwnd, WM_SIZE, type, MAKELPARAM(c.right - c.left, c.bottom - c.top));

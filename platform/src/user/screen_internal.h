@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/core.h"
 #include "user/queue.h"
 #include "user/window.h"
 #include "win/user.h"
@@ -169,5 +171,13 @@ void DrawPopupItems(HDC hdc, Menu& menu, int hilite, int width);
 // Returns the command chosen, 0 for none.
 UINT RunMenuLoop(HWND owner, HMENU bar, HMENU popup, POINT at, int open_index, bool keyboard, char mnemonic);
 void OnMenuOwnerGone(HWND hwnd);
+// The bar item a running menu loop shows selected in hwnd's bar, -1 for none.
+int MenuBarHilite(HWND hwnd);
+// The screen rectangle of an item of a window's menu bar, or of an item of
+// the pop-up now open; false when it is not on the screen.
+bool MenuBarItemRect(HWND hwnd, int index, RECT* screen);
+bool OpenPopupItemRect(HMENU menu, int index, RECT* screen);
+// SC_MOVE's loop: the window follows the mouse until the button comes up.
+void MoveWithMouse(HWND hwnd, POINT start);
 
 }  // namespace win16::user

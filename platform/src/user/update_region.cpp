@@ -171,7 +171,7 @@ BOOL RedrawWindow(HWND hwnd, LPCRECT rect, HANDLE, UINT flags) {
   }
   if (flags & RDW_INTERNALPAINT) {
     w->screen.internal_paint = true;
-    if (w->task) core::WakeTask(w->task);
+    if (w->task) win16::core::WakeTask(w->task);
   }
   if (flags & RDW_VALIDATE) ValidateRect(hwnd, rect);
   if (flags & RDW_NOINTERNALPAINT) w->screen.internal_paint = false;
