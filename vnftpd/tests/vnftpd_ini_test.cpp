@@ -32,7 +32,7 @@ const char kHandWritten[] =
     "1\r\n"
     "\r\n";
 
-TEST_F(AccountsTest, AFileWrittenByTheProgramHasThePartsFormAndReadsBack) {
+TEST_F(AccountsTest, AFileWrittenByTheProgramHasItsFixedFormAndReadsBack) {
   CUserList list;
   ASSERT_TRUE(list.Add(User("anna", "abc", "C:\\FTP\\ANNA", 1, 0, ACCESS_HOME, ACCESS_HOME)));
   ASSERT_TRUE(list.Add(User("guest", "", "C:\\PUB", 0, 1, ACCESS_HOME, ACCESS_NONE)));
