@@ -1,6 +1,8 @@
 # Scripts with a fault stop the resource compiler with the file, the line
 # and what was expected, and a non-zero exit status.
 foreach(case
+    "missing_comma|missing_comma.rc:8: expected ',', found 11"
+    "unknown_style|unknown_style.rc:9: expected a number, found 'WS_BOGUS'"
     "unclosed_block|unclosed_block.rc:7: expected END, found the end of the script"
     "missing_include|missing_include.rc:3: cannot find the include file no_such_ids.h"
     "long_string|long_string.rc:6: expected a string of at most 255 characters")
