@@ -33,6 +33,9 @@ TEST(Resources, StringsAreCutToTheBufferAndNulTerminated) {
       {IDS_OTHER, 64, "From a second table"},
       {20, 64, "Block two"},
       {65535, 64, "Last"},
+      {42, 64, "Forty-two"},
+      {43, 64, "Included"},
+      {44, 64, "Continued"},
   };
   for (const StringCase& c : cases) {
     char buffer[80];
@@ -335,6 +338,7 @@ TEST_F(ResourceLibrary, LoadedByBareNameAndFreed) {
     EXPECT_STREQ(buffer, "Sample library");
     FreeLibrary(lib);
     EXPECT_EQ(GetModuleHandle("RCSAMPLE"), 0) << name;
+    EXPECT_EQ(LoadString(lib, 1, buffer, sizeof buffer), 0) << "a freed library's handle finds nothing";
   }
   EXPECT_EQ(LoadLibrary("nosuchrc.dll"), 2);
   EXPECT_LT(LoadLibrary("NOSUCHRC"), 32);

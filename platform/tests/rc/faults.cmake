@@ -5,7 +5,11 @@ foreach(case
     "unknown_style|unknown_style.rc:9: expected a number, found 'WS_BOGUS'"
     "unclosed_block|unclosed_block.rc:7: expected END, found the end of the script"
     "missing_include|missing_include.rc:3: cannot find the include file no_such_ids.h"
-    "long_string|long_string.rc:6: expected a string of at most 255 characters")
+    "long_string|long_string.rc:6: expected a string of at most 255 characters"
+    "bad_row|bad_row.grid:6: expected a row of 4 pixels, found 3"
+    "bad_accelerator|bad_accelerator.rc:5: expected VIRTKEY, ASCII, NOINVERT, SHIFT, CONTROL or ALT, found 'CTRL'"
+    "missing_endif|missing_endif.rc:6: expected #endif"
+    "missing_picture|missing_picture.rc:3: cannot find the file no_such_strip.grid")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)
   list(GET fields 1 expected)

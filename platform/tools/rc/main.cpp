@@ -32,8 +32,15 @@ std::string DepfileEscape(const std::string& path) {
   return out;
 }
 
-// Written under a temporary name and renamed, so that a build never sees half a file.
+// Written under a temporary name and renamed, so that a build never sees
+// half a file; an output that would not change is left alone, so that the
+// module is not compiled again for nothing.
 bool WriteFile(const std::string& path, const std::string& text) {
+  {
+    std::ifstream old(path, std::ios::binary);
+    std::string current((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    if (old && current == text) return true;
+  }
   std::string temp = path + ".part";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -78,33 +85,26 @@ int main(int argc, char** argv) {
   for (char& c : options.module) c = char(std::toupper((unsigned char)c));
   options.script = std::filesystem::path(script).filename().string();
 
-  std::error_code ec;
-  std::filesystem::remove(output, ec);  // a failed compile leaves nothing stale behind
+  // A failed compile leaves no output behind, so the build cannot go on with a stale one.
+  auto fail = [&](const std::string& message) {
+    std::error_code ec;
+    std::filesystem::remove(output, ec);
+    fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+  };
   rc::Preprocessor pre(include_dirs);
   std::vector<rc::Token> tokens;
-  if (!pre.Run(script, tokens)) {
-    fprintf(stderr, "%s\n", pre.error().Text().c_str());
-    return 1;
-  }
+  if (!pre.Run(script, tokens)) return fail(pre.error().Text());
   rc::Parser parser(std::move(tokens), pre);
   std::vector<rc::Resource> resources;
-  if (!parser.Run(resources)) {
-    fprintf(stderr, "%s\n", parser.error().Text().c_str());
-    return 1;
-  }
-  if (!WriteFile(output, rc::EmitSource(resources, options))) {
-    fprintf(stderr, "%s: cannot write the output\n", output.c_str());
-    return 1;
-  }
+  if (!parser.Run(resources)) return fail(parser.error().Text());
+  if (!WriteFile(output, rc::EmitSource(resources, options))) return fail(output + ": cannot write the output");
   if (!depfile.empty()) {
     std::string deps = DepfileEscape(output) + ":";
     for (const auto& f : pre.files_read()) deps += " \\\n  " + DepfileEscape(f);
     for (const auto& f : parser.files_read()) deps += " \\\n  " + DepfileEscape(f);
     deps += "\n";
-    if (!WriteFile(depfile, deps)) {
-      fprintf(stderr, "%s: cannot write the dependency file\n", depfile.c_str());
-      return 1;
-    }
+    if (!WriteFile(depfile, deps)) return fail(depfile + ": cannot write the dependency file");
   }
   return 0;
 }
