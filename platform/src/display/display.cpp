@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/core.h"
+#include "core/subsystems.h"
 #include "win/kernel.h"
 
 namespace win16::display {
@@ -69,7 +69,10 @@ void OnSessionEnd() {
   if (backend) backend->Stop();
 }
 
-const bool kJoined = (core::AddSessionHooks(&OnSessionStart, &OnSessionEnd), true);
+// After GDI and before USER, which registers its input callback as it starts
+// and so stops taking input before the display goes.
+const core::Subsystem kDisplay{"display", core::kRankGdi + 1, &OnSessionStart, &OnSessionEnd};
+const bool kJoined = (core::JoinSession(&kDisplay), true);
 
 }  // namespace
 

@@ -78,13 +78,17 @@ class X11Backend : public Backend {
     return true;
   }
 
+  // Only the first change after a presentation wakes the thread; later ones
+  // join the box it will take.
   void Present(const gdi::Box& box) override {
+    bool wake = false;
     {
       std::lock_guard<std::mutex> guard(lock_);
+      wake = dirty_.Empty();
       dirty_ = Union(dirty_, box);
       ++changed_;
     }
-    Wake();
+    if (wake) Wake();
   }
 
   void WaitPresented() override {

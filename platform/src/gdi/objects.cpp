@@ -9,6 +9,7 @@
 
 #include "core/core.h"
 #include "core/handle_table.h"
+#include "core/subsystems.h"
 #include "gdi/fonts.h"
 
 namespace win16::gdi {
@@ -22,7 +23,7 @@ constexpr int kStockCount = 17;
 constexpr int kSysColorBrushes = COLOR_BTNHIGHLIGHT + 1;
 
 struct Table {
-  core::HandleTable<Object> objects{0xC000, 0xEFFF};
+  core::HandleTable<Object> objects{0x4000, 0xEFFF};
   std::array<ObjectRef, kStockCount + kSysColorBrushes> stock;
 };
 
@@ -41,7 +42,8 @@ void OnSessionEnd() {
   ForgetScreen();
 }
 
-const bool kJoined = (core::AddSessionHooks(nullptr, &OnSessionEnd), true);
+const core::Subsystem kGdi{"gdi", core::kRankGdi, nullptr, &OnSessionEnd};
+const bool kJoined = (core::JoinSession(&kGdi), true);
 
 ObjectRef MakeStock(int index) {
   auto make = [](Kind kind, std::variant<Pen, Brush, Font, Bitmap, Icon, DC> data) {

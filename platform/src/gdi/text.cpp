@@ -39,7 +39,12 @@ int DrawTextRun(DC& dc, int x, int y, UINT options, const RECT* rect, const char
     FillSolid(dc, drawing, ToSurface(dc, rect->left, rect->top, rect->right, rect->bottom), everything,
               dc.state.bk_color);
   const Box cell = ToSurface(dc, x, y, x + width, y + face.height);
-  if (dc.state.bk_mode == OPAQUE) FillSolid(dc, drawing, cell, limit, dc.state.bk_color);
+  // The opaque rectangle already holds the background where it covers the cells.
+  const bool covered = (options & ETO_OPAQUE) && rect && ((options & ETO_CLIPPED) || [&] {
+    const Box r = ToSurface(dc, rect->left, rect->top, rect->right, rect->bottom);
+    return cell.left >= r.left && cell.right <= r.right && cell.top >= r.top && cell.bottom <= r.bottom;
+  }());
+  if (dc.state.bk_mode == OPAQUE && !covered) FillSolid(dc, drawing, cell, limit, dc.state.bk_color);
 
   const uint32_t ink = PixelOn(s, dc.state.text_color);
   std::vector<Box> boxes = Clipped(dc, Intersect(cell, limit));
