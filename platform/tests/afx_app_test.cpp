@@ -236,3 +236,25 @@ TEST(AfxAppLoop, IdleRunsOnlyOnAnEmptyQueueAndRestartsAfterAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+class CFailingApp : public CWinApp {
+ public:
+  BOOL InitInstance() override { return FALSE; }
+  int ExitInstance() override {
+    m_bExited = true;
+    return CWinApp::ExitInstance();
+  }
+  bool m_bExited = false;
+};
+
+TEST(AfxAppLoop, FailedStartUpReleasesAndEndsTheTaskWithFailure) {
+  win16test::Session session;
+  CFailingApp app;
+  char cmd[1] = "";
+  EXPECT_EQ(AfxWinMain(&app, session.instance(), 0, cmd, SW_SHOW), -1) << "not 0, which would read as success";
+  EXPECT_TRUE(app.m_bExited);
+}
+
+}  // namespace

@@ -70,7 +70,7 @@ TEST_F(AfxArchive, NumbersRectanglesAndListsAreLittleEndian) {
     EXPECT_TRUE(ar.IsStoring());
     EXPECT_FALSE(ar.IsLoading());
     ar << static_cast<WORD>(30) << static_cast<short>(-1) << static_cast<BYTE>(0xAB) << static_cast<DWORD>(0x01020304)
-       << static_cast<LONG>(-2);
+       << static_cast<DWORD>(-2);
     RECT r{10, -1, 600, 400};
     ar << r;
     list.Serialize(ar);
@@ -87,14 +87,14 @@ TEST_F(AfxArchive, NumbersRectanglesAndListsAreLittleEndian) {
   short minus;
   BYTE by;
   DWORD dw;
-  LONG l;
+  DWORD l;
   RECT r;
   ar >> version >> minus >> by >> dw >> l >> r;
   EXPECT_EQ(version, 30);
   EXPECT_EQ(minus, -1);
   EXPECT_EQ(by, 0xAB);
   EXPECT_EQ(dw, 0x01020304u);
-  EXPECT_EQ(l, -2);
+  EXPECT_EQ(static_cast<LONG>(l), -2);
   EXPECT_EQ(CRect(r), CRect(10, -1, 600, 400));
   CStringList back;
   back.AddTail("kept");

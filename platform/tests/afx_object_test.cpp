@@ -55,3 +55,31 @@ TEST(AfxObject, IsKindOfFollowsTheBaseChain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AfxGeometry, RectanglesKeepWindowsRules) {
+  CRect r(10, 20, 110, 70);
+  EXPECT_EQ(r.Width(), 100);
+  EXPECT_EQ(r.Height(), 50);
+  EXPECT_EQ(r.Size(), CSize(100, 50));
+  EXPECT_EQ(r.TopLeft(), CPoint(10, 20));
+  EXPECT_TRUE(r.PtInRect(CPoint(10, 20)));
+  EXPECT_FALSE(r.PtInRect(CPoint(110, 20))) << "right and bottom are outside";
+  CRect i;
+  EXPECT_TRUE(i.IntersectRect(&r, CRect(100, 60, 200, 200)));
+  EXPECT_EQ(i, CRect(100, 60, 110, 70));
+  EXPECT_FALSE(i.IntersectRect(&r, CRect(200, 200, 300, 300)));
+  EXPECT_TRUE(i.IsRectNull()) << "an empty intersection is the null rectangle";
+  CRect u;
+  EXPECT_TRUE(u.UnionRect(&r, CRect(0, 0, 0, 0)));
+  EXPECT_EQ(u, r) << "an empty rectangle adds nothing";
+  r.InflateRect(4, -4);
+  EXPECT_EQ(r, CRect(6, 24, 114, 66));
+  r.OffsetRect(-6, -24);
+  EXPECT_EQ(r.TopLeft(), CPoint(0, 0));
+  EXPECT_EQ(CPoint(static_cast<DWORD>(MAKELONG(-3, 5))), CPoint(-3, 5)) << "mouse lParam, signed halves";
+  EXPECT_EQ(sizeof(CRect), 8u) << "the 16-bit layout of RECT";
+}
+
+}  // namespace

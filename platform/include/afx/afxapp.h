@@ -60,6 +60,10 @@ class CWinApp : public CCmdTarget {
   const CString& GetRecentFile(int nIndex) const;  // 0-based; empty when none
   enum { nRecentFiles = 4 };
 
+  // The colours the task's dialogs and message boxes answer WM_CTLCOLOR
+  // with (light grey, black text by default, as RGB values).
+  void SetDialogBkColor(COLORREF clrCtlBk = 0x00C0C0C0, COLORREF clrCtlText = 0x00000000);
+
   // Startup by AfxWinMain: instance data, names, profile name.
   void SetInstanceData(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
@@ -75,7 +79,8 @@ class CWinApp : public CCmdTarget {
 };
 
 // The framework's entry: instance data, InitApplication (first instance),
-// InitInstance, then Run; a failed InitInstance goes to ExitInstance.
+// InitInstance, then Run. A failed InitInstance runs ExitInstance and ends
+// the task with -1.
 int AfxWinMain(CWinApp* pApp, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
 CWinApp* AfxGetApp();
@@ -104,6 +109,10 @@ typedef void (*AFX_DETACHPROC)(CObject* pObject);
 CObject* AfxFindTempObject(UINT nKind, HANDLE h);
 void AfxAddTempObject(UINT nKind, HANDLE h, CObject* pObject, AFX_DETACHPROC pfnDetach);
 void AfxDeleteTempObjects();
+
+// The dialog colours SetDialogBkColor chose for the task; FALSE when it
+// was not called (the system colours then stand).
+BOOL AfxGetDialogColors(COLORREF* pclrCtlBk, COLORREF* pclrCtlText);
 
 // The update-UI pass of the idle step: the window classes register it for
 // the task (menus of the main window, its tool bar and status bar).

@@ -5,8 +5,9 @@
 // first. Reading past the end throws CArchiveException(endOfFile); Read
 // itself returns what is there.
 //
-// On this host int is LONG (32 bits): write the Parts' 16-bit int fields as
-// WORD or short, as the file layout has them.
+// On this host int, BOOL and LONG are one 32-bit type, while the files'
+// integers and flags are 16-bit words: the operators for that type are
+// deleted, so every field says its width (WORD, short or DWORD).
 #pragma once
 
 #include "afx/afxfile.h"
@@ -33,12 +34,12 @@ class CArchive {
   CArchive& operator<<(BYTE by);
   CArchive& operator<<(WORD w);
   CArchive& operator<<(short n);
-  CArchive& operator<<(LONG l);
+  CArchive& operator<<(LONG l) = delete;
   CArchive& operator<<(DWORD dw);
   CArchive& operator>>(BYTE& by);
   CArchive& operator>>(WORD& w);
   CArchive& operator>>(short& n);
-  CArchive& operator>>(LONG& l);
+  CArchive& operator>>(LONG& l) = delete;
   CArchive& operator>>(DWORD& dw);
 
  private:

@@ -19,7 +19,8 @@ class CStringList : public CObject {
   int GetCount() const { return m_nCount; }
   BOOL IsEmpty() const { return m_nCount == 0; }
 
-  // The head and tail of an empty list read as an empty string.
+  // The head and tail of an empty list, and a null position, read as an
+  // empty string.
   CString& GetHead();
   const CString& GetHead() const;
   CString& GetTail();

@@ -1,7 +1,8 @@
 // CFile: a binary file on a DOS path of the session, through the layer's C
 // run-time DOS calls. Open reports failure in its result (and the optional
 // exception record); the constructor with a name, Read, Write, Seek and
-// Close throw CFileException with the cause.
+// Close throw CFileException with the cause (m_lOsError holds the errno of
+// the layer's call).
 #pragma once
 
 #include "afx/afxexcept.h"

@@ -18,6 +18,15 @@ struct AfxTaskState {
   HINSTANCE hResource = 0;
   AFX_IDLEUPDATEPROC pfnIdleUpdate = nullptr;
   std::map<std::pair<UINT, HANDLE>, AfxTempEntry> tempObjects;
+  COLORREF dlgBkColor = 0;
+  COLORREF dlgTextColor = 0;
+  BOOL dlgColorsSet = FALSE;
+
+  AfxTaskState() = default;
+  AfxTaskState(const AfxTaskState&) = delete;
+  AfxTaskState& operator=(const AfxTaskState&) = delete;
+  ~AfxTaskState() { DeleteTempObjects(); }
+  void DeleteTempObjects();
 };
 
 AfxTaskState& AfxGetTaskState();

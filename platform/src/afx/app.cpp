@@ -104,7 +104,12 @@ int AfxWinMain(CWinApp* pApp, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPST
   if (!pApp) return -1;
   pApp->SetInstanceData(hInstance, hPrevInstance, lpCmdLine, nCmdShow);
   if (!hPrevInstance && !pApp->InitApplication()) return -1;
-  if (!pApp->InitInstance()) return pApp->ExitInstance();
+  // A start-up that failed still releases what it took, and ends the task
+  // with -1 whatever ExitInstance returns.
+  if (!pApp->InitInstance()) {
+    pApp->ExitInstance();
+    return -1;
+  }
   return pApp->Run();
 }
 

@@ -112,8 +112,6 @@ CArchive& CArchive::operator<<(DWORD dw) {
   return *this;
 }
 
-CArchive& CArchive::operator<<(LONG l) { return *this << static_cast<DWORD>(l); }
-
 CArchive& CArchive::operator>>(BYTE& by) {
   FillExactly(&by, 1);
   return *this;
@@ -138,13 +136,6 @@ CArchive& CArchive::operator>>(DWORD& dw) {
   FillExactly(b, 4);
   dw = static_cast<DWORD>(b[0]) | (static_cast<DWORD>(b[1]) << 8) | (static_cast<DWORD>(b[2]) << 16) |
        (static_cast<DWORD>(b[3]) << 24);
-  return *this;
-}
-
-CArchive& CArchive::operator>>(LONG& l) {
-  DWORD dw;
-  *this >> dw;
-  l = static_cast<LONG>(dw);
   return *this;
 }
 

@@ -81,26 +81,33 @@ POSITION CStringList::GetTailPosition() const { return m_pTail; }
 
 CString& CStringList::GetNext(POSITION& rPosition) {
   AfxPosition* p = rPosition;
+  if (!p) return m_empty = CString();
   rPosition = p->pNext;
   return p->data;
 }
 const CString& CStringList::GetNext(POSITION& rPosition) const {
   AfxPosition* p = rPosition;
+  if (!p) return m_empty;
   rPosition = p->pNext;
   return p->data;
 }
 CString& CStringList::GetPrev(POSITION& rPosition) {
   AfxPosition* p = rPosition;
+  if (!p) return m_empty = CString();
   rPosition = p->pPrev;
   return p->data;
 }
 const CString& CStringList::GetPrev(POSITION& rPosition) const {
   AfxPosition* p = rPosition;
+  if (!p) return m_empty;
   rPosition = p->pPrev;
   return p->data;
 }
-CString& CStringList::GetAt(POSITION position) { return position->data; }
-const CString& CStringList::GetAt(POSITION position) const { return position->data; }
+CString& CStringList::GetAt(POSITION position) {
+  if (!position) return m_empty = CString();
+  return position->data;
+}
+const CString& CStringList::GetAt(POSITION position) const { return position ? position->data : m_empty; }
 void CStringList::SetAt(POSITION pos, LPCSTR newElement) {
   if (pos) pos->data = newElement;
 }

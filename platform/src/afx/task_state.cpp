@@ -45,21 +45,37 @@ void AfxAddTempObject(UINT nKind, HANDLE h, CObject* pObject, AFX_DETACHPROC pfn
 }
 
 // Freed from a copy: a destructor may make or look up temporaries itself.
-void AfxDeleteTempObjects() {
-  auto& temps = AfxGetTaskState().tempObjects;
+void AfxTaskState::DeleteTempObjects() {
   std::vector<AfxTempEntry> doomed;
-  doomed.reserve(temps.size());
-  for (auto& [key, entry] : temps) doomed.push_back(entry);
-  temps.clear();
+  doomed.reserve(tempObjects.size());
+  for (auto& [key, entry] : tempObjects) doomed.push_back(entry);
+  tempObjects.clear();
   for (AfxTempEntry& entry : doomed) {
     if (entry.pfnDetach) entry.pfnDetach(entry.pObject);
     delete entry.pObject;
   }
 }
 
+void AfxDeleteTempObjects() { AfxGetTaskState().DeleteTempObjects(); }
+
 void AfxSetIdleUpdateProc(AFX_IDLEUPDATEPROC pfn) { AfxGetTaskState().pfnIdleUpdate = pfn; }
 
 void AfxRunIdleUpdate() {
   AfxTaskState& state = AfxGetTaskState();
   if (state.pfnIdleUpdate && state.pApp) state.pfnIdleUpdate(state.pApp);
+}
+
+void CWinApp::SetDialogBkColor(COLORREF clrCtlBk, COLORREF clrCtlText) {
+  AfxTaskState& state = AfxGetTaskState();
+  state.dlgBkColor = clrCtlBk;
+  state.dlgTextColor = clrCtlText;
+  state.dlgColorsSet = TRUE;
+}
+
+BOOL AfxGetDialogColors(COLORREF* pclrCtlBk, COLORREF* pclrCtlText) {
+  const AfxTaskState& state = AfxGetTaskState();
+  if (!state.dlgColorsSet) return FALSE;
+  if (pclrCtlBk) *pclrCtlBk = state.dlgBkColor;
+  if (pclrCtlText) *pclrCtlText = state.dlgTextColor;
+  return TRUE;
 }
