@@ -126,6 +126,10 @@ TEST_F(AfxAppProfile, HelpersReadAndWriteTheProgramsIni) {
   EXPECT_EQ(static_cast<short>(app_.GetProfileInt("Options", "Port", 0)), -21);
   EXPECT_EQ(app_.GetProfileInt("Options", "None", 7), 7u);
   EXPECT_NE(Ini().find("[Options]"), std::string::npos);
+
+  CString longValue('p', 300);
+  EXPECT_TRUE(app_.WriteProfileString("Options", "Long", longValue));
+  EXPECT_EQ(app_.GetProfileString("Options", "Long").GetLength(), 300) << "a value longer than one buffer";
 }
 
 TEST_F(AfxAppProfile, RecentFilesAreWrittenWhenTheListChanges) {

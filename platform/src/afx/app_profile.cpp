@@ -22,11 +22,19 @@ BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) 
   return WritePrivateProfileString(lpszSection, lpszEntry, text, m_pszProfileName);
 }
 
+// A value that fills the buffer may have been cut: read it again into a
+// larger one, so long paths come back whole.
 CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault) {
-  char buffer[256];
-  int n = GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", buffer, sizeof buffer,
-                                  m_pszProfileName);
-  return CString(buffer, n);
+  CString value;
+  for (int size = 256;; size *= 4) {
+    LPSTR buffer = value.GetBuffer(size);
+    int n = GetPrivateProfileString(lpszSection, lpszEntry, lpszDefault ? lpszDefault : "", buffer, size,
+                                    m_pszProfileName);
+    if (n < size - 1 || size >= 0x8000) {
+      value.ReleaseBuffer(n);
+      return value;
+    }
+  }
 }
 
 BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue) {

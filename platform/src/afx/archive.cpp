@@ -6,11 +6,15 @@
 #include "afx/afxarch.h"
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
-    : m_pFile(pFile), m_nMode(nMode), m_buffer(static_cast<BYTE*>(lpBuf)), m_ownBuffer(lpBuf == nullptr) {
-  m_nBufSize = nBufSize < 16 ? 16u : static_cast<UINT>(nBufSize);
+    : m_pFile(pFile), m_nMode(nMode), m_buffer(static_cast<BYTE*>(lpBuf)), m_ownBuffer(lpBuf == nullptr || nBufSize <= 0) {
+  // A caller's buffer is used at the size the caller gave; our own is at
+  // least 16 bytes and at most what a 16-bit size can say.
   if (m_ownBuffer) {
+    m_nBufSize = static_cast<UINT>(std::clamp(nBufSize, 16, 0xFFFF));
     m_buffer = new (std::nothrow) BYTE[m_nBufSize];
     if (!m_buffer) AfxThrowMemoryException();
+  } else {
+    m_nBufSize = static_cast<UINT>(std::min(nBufSize, 0xFFFF));
   }
 }
 
