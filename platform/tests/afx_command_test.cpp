@@ -207,10 +207,10 @@ TEST_F(AfxCommands, UpdateHandlersSetTheCommandUi) {
 
 TEST_F(AfxCommands, OnMessageResultGoesBackToTheCaller) {
   LRESULT result = 0;
-  EXPECT_TRUE(AfxDispatchMapMessage(&frame_, WM_USER + 103, 7, 42, &result));
+  EXPECT_TRUE(AfxDispatchWindowMessage(&frame_, WM_USER + 103, 7, 42, &result, nullptr));
   EXPECT_EQ(result, 7042);
-  EXPECT_FALSE(AfxDispatchMapMessage(&frame_, WM_USER + 104, 7, 42, &result));
-  EXPECT_FALSE(AfxDispatchMapMessage(&view_, WM_USER + 103, 7, 42, &result));
+  EXPECT_FALSE(AfxDispatchWindowMessage(&frame_, WM_USER + 104, 7, 42, &result, nullptr));
+  EXPECT_FALSE(AfxDispatchWindowMessage(&view_, WM_USER + 103, 7, 42, &result, nullptr));
 }
 
 // A class whose map is based on its grandparent's skips its parent's entries.
@@ -259,6 +259,103 @@ TEST(AfxMessageMaps, BaseMapIsTheOneTheMapNames) {
     BOOL handled = c.target->OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(handled ? g_calls.at(0) : std::string("unhandled"), c.handler) << c.id;
   }
+}
+
+// Window messages reach their handlers unpacked as Windows 3.1 packs them.
+class CPane : public CCmdTarget {
+ public:
+  int OnCreate(LPCREATESTRUCT lpcs) {
+    Log("create " + std::string(lpcs->lpszName));
+    return -1;
+  }
+  void OnSize(UINT nType, int cx, int cy) { Log("size " + Str(nType) + " " + Str(cx) + "x" + Str(cy)); }
+  void OnMove(int x, int y) { Log("move " + Str(x) + "," + Str(y)); }
+  void OnTimer(UINT nIDEvent) { Log("timer " + Str(nIDEvent)); }
+  void OnClose() { Log("close"); }
+  BOOL OnQueryEndSession() {
+    Log("query end session");
+    return FALSE;
+  }
+  void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    Log("activate " + Str(nState) + " " + Who(pWndOther) + " " + Str(bMinimized));
+  }
+  void OnSetFocus(CWnd* pOldWnd) { Log("focus from " + Who(pOldWnd)); }
+  void OnLButtonDown(UINT nFlags, CPoint point) { Log("button " + Str(nFlags) + " " + Str(point.x) + "," + Str(point.y)); }
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+    Log("cursor " + Who(pWnd) + " " + Str(nHitTest) + " " + Str(message));
+    return TRUE;
+  }
+  void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT*) { Log("draw " + Str(nIDCtl)); }
+  void OnDropFiles(HANDLE hDrop) { Log("drop " + Str(hDrop)); }
+
+  static std::string Str(long v) { return std::to_string(v); }
+  static std::string Who(CWnd* p) { return p ? Str(static_cast<long>(reinterpret_cast<uintptr_t>(p) >> 4)) : "none"; }
+  void Log(const std::string& s) { g_calls.push_back(s); }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CPane, CCmdTarget)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_MOVE()
+  ON_WM_TIMER()
+  ON_WM_CLOSE()
+  ON_WM_QUERYENDSESSION()
+  ON_WM_ACTIVATE()
+  ON_WM_SETFOCUS()
+  AFX_WM_ENTRY(0x0201, vwp, void, (UINT, CPoint), OnLButtonDown)
+  AFX_WM_ENTRY(0x0020, bWww, BOOL, (CWnd*, UINT, UINT), OnSetCursor)
+  AFX_WM_ENTRY(0x002B, viDRAW, void, (int, DRAWITEMSTRUCT*), OnDrawItem)
+  AFX_WM_ENTRY(0x0233, vh, void, (HANDLE), OnDropFiles)
+END_MESSAGE_MAP()
+
+// The window classes' FromHandle; here a marker that carries the handle.
+CWnd* FakeFromHandle(HWND hWnd) { return reinterpret_cast<CWnd*>(static_cast<uintptr_t>(hWnd) << 4); }
+
+TEST(AfxWindowMessages, HandlersGetTheirArgumentsAndGiveTheResult) {
+  CREATESTRUCT cs{};
+  cs.lpszName = "pane";
+  struct Case {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    const char* call;
+    LRESULT result;
+  };
+  const Case cases[] = {
+      {WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs), "create pane", -1},
+      {WM_SIZE, 2, MAKELPARAM(600, 400), "size 2 600x400", 0},
+      {WM_MOVE, 0, MAKELPARAM(-8, 30), "move -8,30", 0},
+      {WM_TIMER, 500, 0, "timer 500", 0},
+      {WM_CLOSE, 0, 0, "close", 0},
+      {WM_QUERYENDSESSION, 0, 0, "query end session", FALSE},
+      {WM_ACTIVATE, 2, MAKELPARAM(77, 1), "activate 2 77 1", 0},
+      {WM_ACTIVATE, 0, MAKELPARAM(0, 0), "activate 0 none 0", 0},
+      {WM_SETFOCUS, 12, 0, "focus from 12", 0},
+      {0x0201, 0x0009, MAKELPARAM(-3, 250), "button 9 -3,250", 0},
+      {0x0020, 40, MAKELPARAM(1, 0x0201), "cursor 40 1 513", TRUE},
+      {0x002B, 145, 0, "draw 145", TRUE},
+      {0x0233, 0x0ABC, 0, "drop 2748", 0},
+  };
+  CPane pane;
+  for (const Case& c : cases) {
+    g_calls.clear();
+    LRESULT result = 12345;
+    EXPECT_TRUE(AfxDispatchWindowMessage(&pane, c.message, c.wParam, c.lParam, &result, FakeFromHandle)) << c.call;
+    ASSERT_EQ(g_calls.size(), 1u) << c.call;
+    EXPECT_EQ(g_calls[0], c.call);
+    EXPECT_EQ(result, c.result) << c.call;
+  }
+  EXPECT_FALSE(AfxDispatchWindowMessage(&pane, WM_DESTROY, 0, 0, nullptr, FakeFromHandle)) << "not in the map";
+}
+
+TEST(AfxWindowMessages, CommandsAndNotificationsArriveAsWindows31PacksThem) {
+  CTestView view;
+  g_calls.clear();
+  EXPECT_TRUE(AfxDispatchCommand(&view, ID_VIEW_ONLY, MAKELPARAM(0, 1)));  // an accelerator
+  EXPECT_TRUE(AfxDispatchCommand(&view, ID_NOTIFYING, MAKELPARAM(0x0042, kNotifyCode)));
+  EXPECT_FALSE(AfxDispatchCommand(&view, ID_VIEW_ONLY, MAKELPARAM(0x0042, kNotifyCode)))
+      << "a control's notification is not the command of the same id";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"view only", "view notified"}));
 }
 
 }  // namespace

@@ -19,9 +19,8 @@ struct MEASUREITEMSTRUCT;
 
 typedef void (CCmdTarget::*AFX_PMSG)();
 
-// Handler signatures. The window classes unpack wParam and lParam for the
-// window-message forms; commands, update-UI requests, notifications and
-// ON_MESSAGE dispatch here.
+// Handler signatures: AfxDispatchWindowMessage unpacks wParam and lParam
+// for each, OnCmdMsg calls the command forms.
 enum AfxSig : UINT {
   AfxSig_end = 0,
   AfxSig_vv,      // void ()                      commands, notifications, WM_CLOSE, WM_DESTROY, WM_PAINT...
@@ -102,9 +101,19 @@ class CCmdTarget : public CObject {
 // map chain of pMap, or null.
 const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID);
 
-// ON_MESSAGE and ON_REGISTERED_MESSAGE entries of the target's maps: TRUE
-// and the handler's result when one took the message.
-BOOL AfxDispatchMapMessage(CCmdTarget* pTarget, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+// WM_COMMAND as Windows 3.1 packs it (wParam the id, lParam the control's
+// handle and the notification code) to the target's OnCmdMsg: a command
+// when no control sent it, else the control's notification.
+BOOL AfxDispatchCommand(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam);
+
+// A window message to the handler of the target's map, its wParam and
+// lParam unpacked as the handler's signature wants them (Windows 3.1
+// packing). pfnFromHandle gives the object of a window handle (the window
+// classes' FromHandle). TRUE and the message's result when a handler took
+// it; commands go to AfxDispatchCommand.
+typedef CWnd* (*AFX_WNDFROMHANDLE)(HWND hWnd);
+BOOL AfxDispatchWindowMessage(CCmdTarget* pTarget, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult,
+                              AFX_WNDFROMHANDLE pfnFromHandle);
 
 class CCmdUI {
  public:

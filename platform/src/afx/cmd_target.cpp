@@ -58,12 +58,3 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
       return FALSE;
   }
 }
-
-BOOL AfxDispatchMapMessage(CCmdTarget* pTarget, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-  if (!pTarget || nMessage == WM_COMMAND) return FALSE;
-  const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(pTarget->GetMessageMap(), nMessage, 0, 0);
-  if (!e || e->nSig != AfxSig_lwl) return FALSE;
-  LRESULT r = (pTarget->*e->pfn.lwl)(wParam, lParam);
-  if (pResult) *pResult = r;
-  return TRUE;
-}
