@@ -23,14 +23,14 @@ typedef void (CCmdTarget::*AFX_PMSG)();
 // for each, OnCmdMsg calls the command forms.
 enum AfxSig : UINT {
   AfxSig_end = 0,
-  AfxSig_vv,      // void ()                      commands, notifications, WM_CLOSE, WM_DESTROY, WM_PAINT...
+  AfxSig_vv,      // void ()                      commands, notifications, WM_CLOSE, WM_DESTROY, WM_PAINT
   AfxSig_bv,      // BOOL ()                      WM_QUERYENDSESSION
   AfxSig_cmdui,   // void (CCmdUI*)               ON_UPDATE_COMMAND_UI
-  AfxSig_lwl,     // LRESULT (WPARAM, LPARAM)     ON_MESSAGE, ON_REGISTERED_MESSAGE
+  AfxSig_lwl,     // LRESULT (WPARAM, LPARAM)     ON_MESSAGE
   AfxSig_is,      // int (LPCREATESTRUCT)         WM_CREATE
   AfxSig_vwii,    // void (UINT, int, int)        WM_SIZE
   AfxSig_vii,     // void (int, int)              WM_MOVE
-  AfxSig_vw,      // void (UINT)                  WM_TIMER
+  AfxSig_vw,      // void (UINT)                  WM_TIMER, ON_COMMAND_RANGE (the id)
   AfxSig_vwp,     // void (UINT, CPoint)          mouse messages
   AfxSig_bWww,    // BOOL (CWnd*, UINT, UINT)     WM_SETCURSOR
   AfxSig_vwWb,    // void (UINT, CWnd*, BOOL)     WM_ACTIVATE

@@ -8,7 +8,7 @@ class CSize : public SIZE {
  public:
   CSize() : SIZE{0, 0} {}
   CSize(int initCX, int initCY) : SIZE{static_cast<int16_t>(initCX), static_cast<int16_t>(initCY)} {}
-  CSize(SIZE initSize) : SIZE(initSize) {}  // NOLINT
+  CSize(SIZE initSize) : SIZE(initSize) {}
   bool operator==(SIZE s) const { return cx == s.cx && cy == s.cy; }
   bool operator!=(SIZE s) const { return !(*this == s); }
 };
@@ -17,7 +17,7 @@ class CPoint : public POINT {
  public:
   CPoint() : POINT{0, 0} {}
   CPoint(int initX, int initY) : POINT{static_cast<int16_t>(initX), static_cast<int16_t>(initY)} {}
-  CPoint(POINT initPt) : POINT(initPt) {}  // NOLINT
+  CPoint(POINT initPt) : POINT(initPt) {}
   // An lParam of a mouse message: x in the low word, y in the high word.
   explicit CPoint(DWORD dwPoint)
       : POINT{static_cast<int16_t>(LOWORD(dwPoint)), static_cast<int16_t>(HIWORD(dwPoint))} {}
@@ -40,8 +40,8 @@ class CRect : public RECT {
   CRect() : RECT{0, 0, 0, 0} {}
   CRect(int l, int t, int r, int b)
       : RECT{static_cast<int16_t>(l), static_cast<int16_t>(t), static_cast<int16_t>(r), static_cast<int16_t>(b)} {}
-  CRect(const RECT& srcRect) : RECT(srcRect) {}  // NOLINT
-  CRect(LPCRECT lpSrcRect) : RECT(lpSrcRect ? *lpSrcRect : RECT{0, 0, 0, 0}) {}  // NOLINT
+  CRect(const RECT& srcRect) : RECT(srcRect) {}
+  CRect(LPCRECT lpSrcRect) : RECT(lpSrcRect ? *lpSrcRect : RECT{0, 0, 0, 0}) {}
   CRect(POINT point, SIZE size) : CRect(point.x, point.y, point.x + size.cx, point.y + size.cy) {}
 
   int Width() const { return right - left; }

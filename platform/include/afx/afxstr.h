@@ -13,7 +13,7 @@ class CString {
   CString() = default;
   CString(const CString& s) = default;
   CString(CString&& s) noexcept = default;
-  CString(LPCSTR psz);  // NOLINT: a null pointer gives the empty string
+  CString(LPCSTR psz);  // a null pointer gives the empty string
   CString(LPCSTR pch, int nLength);
   CString(char ch, int nRepeat = 1);
   ~CString() = default;
