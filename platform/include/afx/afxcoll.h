@@ -11,6 +11,7 @@ typedef AfxPosition* POSITION;
 class CStringList : public CObject {
   DECLARE_DYNAMIC(CStringList)
  public:
+  // Nodes are allocated one by one: the block size is taken and not needed.
   explicit CStringList(int nBlockSize = 10);
   ~CStringList() override;
   CStringList(const CStringList&) = delete;
@@ -58,6 +59,5 @@ class CStringList : public CObject {
   AfxPosition* m_pHead = nullptr;
   AfxPosition* m_pTail = nullptr;
   int m_nCount = 0;
-  int m_nBlockSize;
   CString m_empty;
 };

@@ -5,10 +5,6 @@
 #include "afx/afxres.h"
 #include "afx_internal.h"
 
-// The layer's string-table call; weak so that the framework links before
-// the layer's resources exist, and loads through it as soon as they do.
-int LoadString(HINSTANCE hInstance, UINT uID, LPSTR lpBuffer, int nBufferMax) __attribute__((weak));
-
 namespace {
 
 struct BuiltinString {
@@ -53,8 +49,7 @@ const char* AfxBuiltinString(UINT nID) {
 int AfxLoadString(UINT nID, LPSTR lpszBuf, UINT nMaxBuf) {
   if (!lpszBuf || nMaxBuf == 0) return 0;
   lpszBuf[0] = '\0';
-  int n = 0;
-  if (LoadString) n = LoadString(AfxGetResourceHandle(), nID, lpszBuf, static_cast<int>(nMaxBuf));
+  int n = LoadString(AfxGetResourceHandle(), nID, lpszBuf, static_cast<int>(nMaxBuf));
   if (n > 0) return n;
   const char* builtin = AfxBuiltinString(nID);
   if (!builtin) return 0;

@@ -10,7 +10,7 @@ struct AfxPosition {
 
 IMPLEMENT_DYNAMIC(CStringList, CObject)
 
-CStringList::CStringList(int nBlockSize) : m_nBlockSize(nBlockSize) {}
+CStringList::CStringList(int) {}
 
 CStringList::~CStringList() { RemoveAll(); }
 
