@@ -182,6 +182,37 @@ TEST_F(AfxAppProfile, StringsComeFromTheResourceHandleWithTheFrameworksFallback)
   AfxSetResourceHandle(0);
 }
 
+// The resource handle moved to a library: every later load comes from it,
+// the framework's strings included, with the built-in text where it has none.
+TEST(AfxAppResources, LoadsComeFromTheLibraryOnceTheHandleMoves) {
+  const char* old = getenv("WIN16_MODULES");
+  std::string saved = old ? old : "";
+  setenv("WIN16_MODULES", TEST_MODULE_DIR, 1);
+  win16test::Session session;
+  CPlainApp app;
+  char cmd[1] = "";
+  app.SetInstanceData(session.instance(), 0, cmd, SW_SHOW);
+  HINSTANCE lib = LoadLibrary("AFXLIB");
+  ASSERT_GE(lib, 32);
+  CString text;
+  ASSERT_TRUE(text.LoadString(1));
+  EXPECT_TRUE(text == "Hello, world") << "the program's own string, before the move";
+
+  AfxSetResourceHandle(lib);
+  EXPECT_EQ(AfxGetResourceHandle(), lib);
+  EXPECT_TRUE(text.LoadString(1));
+  EXPECT_TRUE(text == "From the library");
+  AfxFormatString1(text, AFX_IDP_ASK_TO_SAVE, "C:\\SESSION.FT");
+  EXPECT_TRUE(text == "Save the session C:\\SESSION.FT first?") << "the library's wording of a framework string";
+  EXPECT_TRUE(text.LoadString(AFX_IDS_UNTITLED));
+  EXPECT_TRUE(text == "Untitled") << "missing from the library: the built-in text";
+  EXPECT_FALSE(text.LoadString(2)) << "the program's own strings are no longer looked at";
+
+  AfxSetResourceHandle(session.instance());
+  FreeLibrary(lib);
+  if (old) setenv("WIN16_MODULES", saved.c_str(), 1); else unsetenv("WIN16_MODULES");
+}
+
 TEST_F(AfxAppProfile, MessageBoxesCarryTheApplicationTitle) {
   g_boxes.clear();
   win16::SetModalHook(AnswerNo, nullptr);

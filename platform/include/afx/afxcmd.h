@@ -144,7 +144,7 @@ class CCmdUI {
 #define DECLARE_MESSAGE_MAP()                   \
  protected:                                     \
   static const AFX_MSGMAP* GetThisMessageMap(); \
-  virtual const AFX_MSGMAP* GetMessageMap() const;
+  const AFX_MSGMAP* GetMessageMap() const override;
 
 // The handler in the union member of its signature, checked against it.
 #define AFX_MSG_HANDLER(sig, ret, args, memberFxn) \

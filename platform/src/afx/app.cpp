@@ -22,7 +22,7 @@ void CWinApp::SetInstanceData(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPST
   AfxTaskState& state = AfxGetTaskState();
   state.pApp = this;
   state.hInstance = hInstance;
-  if (!state.hResource) state.hResource = hInstance;
+  state.hResource = hInstance;
   m_hInstance = hInstance;
   m_hPrevInstance = hPrevInstance;
   m_lpCmdLine = lpCmdLine;
