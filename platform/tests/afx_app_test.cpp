@@ -172,8 +172,6 @@ TEST_F(AfxAppProfile, StringsComeFromTheResourceHandleWithTheFrameworksFallback)
   CString text;
   AfxFormatString1(text, AFX_IDP_ASK_TO_SAVE, "C:\\SESSION.FT");
   EXPECT_TRUE(text == "Save Changes to C:\\SESSION.FT?");
-  AfxFormatString2(text, AFX_IDP_PARSE_INT_RANGE, "1", "65535");
-  EXPECT_TRUE(text == "Please enter an integer between 1 and 65535.");
   AfxFormatString1(text, AFX_IDP_PARSE_STRING_SIZE, "8");
   EXPECT_TRUE(text == "Please enter no more than 8 characters.");
   LPCSTR one[] = {"x"};
@@ -206,7 +204,9 @@ TEST(AfxAppResources, LoadsComeFromTheLibraryOnceTheHandleMoves) {
   EXPECT_TRUE(text == "Save the session C:\\SESSION.FT first?") << "the library's wording of a framework string";
   EXPECT_TRUE(text.LoadString(AFX_IDS_UNTITLED));
   EXPECT_TRUE(text == "Untitled") << "missing from the library: the built-in text";
-  EXPECT_FALSE(text.LoadString(2)) << "the program's own strings are no longer looked at";
+  AfxFormatString2(text, 2, "one", "two");
+  EXPECT_TRUE(text == "two before one");
+  EXPECT_FALSE(text.LoadString(3)) << "the program's own strings are no longer looked at";
 
   AfxSetResourceHandle(session.instance());
   FreeLibrary(lib);

@@ -20,8 +20,6 @@ enum : UINT {
   ID_EVERYWHERE = 104,
   ID_NOBODY = 105,
   ID_PASSED_ON = 106,
-  ID_RANGE_FIRST = 110,
-  ID_RANGE_LAST = 113,
   ID_NOTIFYING = 120,
   kNotifyCode = 9,
 };
@@ -69,14 +67,12 @@ class CTestApp : public CCmdTarget {
  public:
   void OnAppOnly() { g_calls.push_back("app only"); }
   void OnEverywhere() { g_calls.push_back("app everywhere"); }
-  void OnRange(UINT nID) { g_calls.push_back("app range " + std::to_string(nID)); }
   void OnUpdatePassedOn(CCmdUI* pCmdUI) { pCmdUI->SetRadio(TRUE); }
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestApp, CCmdTarget)
   ON_COMMAND(ID_APP_ONLY, OnAppOnly)
   ON_COMMAND(ID_EVERYWHERE, OnEverywhere)
-  ON_COMMAND_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnRange)
   ON_UPDATE_COMMAND_UI(ID_PASSED_ON, OnUpdatePassedOn)
 END_MESSAGE_MAP()
 
@@ -145,7 +141,6 @@ TEST_F(AfxCommands, RouteViewDocumentFrameApplication) {
   const Case cases[] = {
       {ID_VIEW_ONLY, "view only"},   {ID_DOC_ONLY, "doc only"},         {ID_FRAME_ONLY, "frame only"},
       {ID_APP_ONLY, "app only"},     {ID_EVERYWHERE, "view everywhere"}, {ID_NOBODY, "unhandled"},
-      {ID_RANGE_FIRST, "app range 110"}, {ID_RANGE_LAST, "app range 113"}, {ID_RANGE_LAST + 1, "unhandled"},
   };
   for (const Case& c : cases) EXPECT_EQ(Route(c.id), c.handler) << c.id;
 

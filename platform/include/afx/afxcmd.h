@@ -30,11 +30,11 @@ enum AfxSig : UINT {
   AfxSig_is,      // int (LPCREATESTRUCT)         WM_CREATE
   AfxSig_vwii,    // void (UINT, int, int)        WM_SIZE
   AfxSig_vii,     // void (int, int)              WM_MOVE
-  AfxSig_vw,      // void (UINT)                  WM_TIMER, ON_COMMAND_RANGE (the id)
+  AfxSig_vw,      // void (UINT)                  WM_TIMER
   AfxSig_vwp,     // void (UINT, CPoint)          mouse messages
   AfxSig_bWww,    // BOOL (CWnd*, UINT, UINT)     WM_SETCURSOR
   AfxSig_vwWb,    // void (UINT, CWnd*, BOOL)     WM_ACTIVATE
-  AfxSig_vW,      // void (CWnd*)                 WM_SETFOCUS, WM_KILLFOCUS
+  AfxSig_vW,      // void (CWnd*)                 WM_SETFOCUS
   AfxSig_vh,      // void (HANDLE)                WM_DROPFILES (HDROP)
   AfxSig_viDRAW,  // void (int, DRAWITEMSTRUCT*)      WM_DRAWITEM
   AfxSig_viMEAS,  // void (int, MEASUREITEMSTRUCT*)   WM_MEASUREITEM
@@ -168,8 +168,6 @@ class CCmdUI {
 
 #define ON_COMMAND(id, memberFxn) \
   {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id), AfxSig_vv, AFX_MSG_HANDLER(vv, void, (), memberFxn)},
-#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
-  {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast), AfxSig_vw, AFX_MSG_HANDLER(vw, void, (UINT), memberFxn)},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn) \
   {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id), AfxSig_cmdui, AFX_MSG_HANDLER(cmdui, void, (CCmdUI*), memberFxn)},
 #define ON_CONTROL(wNotifyCode, id, memberFxn) \
@@ -183,7 +181,6 @@ class CCmdUI {
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
 #define ON_LBN_KILLFOCUS(id, memberFxn) ON_CONTROL(LBN_KILLFOCUS, id, memberFxn)
-#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
 #define ON_CBN_DBLCLK(id, memberFxn) ON_CONTROL(CBN_DBLCLK, id, memberFxn)
 #define ON_CBN_KILLFOCUS(id, memberFxn) ON_CONTROL(CBN_KILLFOCUS, id, memberFxn)
 #define ON_CBN_CLOSEUP(id, memberFxn) ON_CONTROL(CBN_CLOSEUP, id, memberFxn)
@@ -204,7 +201,6 @@ class CCmdUI {
 #define ON_WM_SETCURSOR() AFX_WM_ENTRY(WM_SETCURSOR, bWww, BOOL, (CWnd*, UINT, UINT), OnSetCursor)
 #define ON_WM_ACTIVATE() AFX_WM_ENTRY(WM_ACTIVATE, vwWb, void, (UINT, CWnd*, BOOL), OnActivate)
 #define ON_WM_SETFOCUS() AFX_WM_ENTRY(WM_SETFOCUS, vW, void, (CWnd*), OnSetFocus)
-#define ON_WM_KILLFOCUS() AFX_WM_ENTRY(WM_KILLFOCUS, vW, void, (CWnd*), OnKillFocus)
 #define ON_WM_DROPFILES() AFX_WM_ENTRY(WM_DROPFILES, vh, void, (HANDLE), OnDropFiles)
 #define ON_WM_DRAWITEM() AFX_WM_ENTRY(WM_DRAWITEM, viDRAW, void, (int, DRAWITEMSTRUCT*), OnDrawItem)
 #define ON_WM_MEASUREITEM() \

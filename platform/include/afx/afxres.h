@@ -7,23 +7,16 @@
 #define ID_SEPARATOR 0
 #define ID_FILE_NEW 0xE100
 #define ID_FILE_OPEN 0xE101
-#define ID_FILE_CLOSE 0xE102
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
-#define ID_FILE_PAGE_SETUP 0xE105
-#define ID_FILE_PRINT_SETUP 0xE106
 #define ID_FILE_PRINT 0xE107
-#define ID_FILE_PRINT_PREVIEW 0xE108
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_FILE2 0xE111
 #define ID_FILE_MRU_FILE3 0xE112
 #define ID_FILE_MRU_FILE4 0xE113
-#define ID_WINDOW_NEW 0xE130
 #define ID_WINDOW_ARRANGE 0xE131
 #define ID_WINDOW_CASCADE 0xE132
 #define ID_WINDOW_TILE_HORZ 0xE133
-#define ID_WINDOW_TILE_VERT 0xE134
-#define ID_WINDOW_SPLIT 0xE135
 #define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
 #define ID_HELP_INDEX 0xE142
@@ -31,8 +24,6 @@
 #define ID_CONTEXT_HELP 0xE144
 #define ID_HELP 0xE146
 #define ID_DEFAULT_HELP 0xE147
-#define ID_NEXT_PANE 0xE150
-#define ID_PREV_PANE 0xE151
 
 // ---- Control bars and their view commands ------------------------------------
 #define AFX_IDW_TOOLBAR 0xE800
@@ -40,15 +31,11 @@
 #define ID_VIEW_TOOLBAR 0xE800
 #define ID_VIEW_STATUS_BAR 0xE801
 #define AFX_IDW_PANE_FIRST 0xE900
-#define AFX_IDW_PANE_LAST 0xE9FF
 
 // ---- Status bar indicators ---------------------------------------------------
-#define ID_INDICATOR_EXT 0xE700
 #define ID_INDICATOR_CAPS 0xE701
 #define ID_INDICATOR_NUM 0xE702
 #define ID_INDICATOR_SCRL 0xE703
-#define ID_INDICATOR_OVR 0xE704
-#define ID_INDICATOR_REC 0xE705
 
 // ---- Strings -----------------------------------------------------------------
 #define AFX_IDS_APP_TITLE 0xE000           // 57344: the application title
@@ -57,23 +44,13 @@
 #define AFX_IDS_SAVEFILE 0xF001            // 61441
 #define AFX_IDS_ALLFILTER 0xF002           // 61442
 #define AFX_IDS_UNTITLED 0xF003            // 61443
-#define AFX_IDP_NO_ERROR_AVAILABLE 0xF020  // 61472
-#define AFX_IDP_INVALID_FILENAME 0xF100    // 61696
 #define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101  // 61697
 #define AFX_IDP_FAILED_TO_SAVE_DOC 0xF102  // 61698
 #define AFX_IDP_ASK_TO_SAVE 0xF103         // 61699
 #define AFX_IDP_FAILED_TO_CREATE_DOC 0xF104
-#define AFX_IDP_FILE_TOO_LARGE 0xF105
-#define AFX_IDP_FAILED_TO_START_PRINT 0xF106
 #define AFX_IDP_FAILED_TO_LAUNCH_HELP 0xF107
-#define AFX_IDP_INTERNAL_FAILURE 0xF108
-#define AFX_IDP_COMMAND_FAILURE 0xF109
 #define AFX_IDP_PARSE_INT 0xF110
-#define AFX_IDP_PARSE_REAL 0xF111
-#define AFX_IDP_PARSE_INT_RANGE 0xF112
-#define AFX_IDP_PARSE_REAL_RANGE 0xF113
 #define AFX_IDP_PARSE_STRING_SIZE 0xF114
-#define AFX_IDP_FAILED_MEMORY_ALLOC 0xF120
 
 // Help contexts: a command's context is its id plus this base.
 #define HID_BASE_COMMAND 0x00010000UL

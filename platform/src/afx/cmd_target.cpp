@@ -43,9 +43,6 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     case AfxSig_vv:
       (this->*e->pfn.vv)();
       return TRUE;
-    case AfxSig_vw:
-      (this->*e->pfn.vw)(nID);
-      return TRUE;
     case AfxSig_cmdui: {
       CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
       if (!pCmdUI) return FALSE;

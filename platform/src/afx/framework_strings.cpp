@@ -18,23 +18,13 @@ constexpr BuiltinString kBuiltinStrings[] = {
     {AFX_IDS_SAVEFILE, "Save As"},
     {AFX_IDS_ALLFILTER, "All Files (*.*)"},
     {AFX_IDS_UNTITLED, "Untitled"},
-    {AFX_IDP_NO_ERROR_AVAILABLE, "No error message is available."},
-    {AFX_IDP_INVALID_FILENAME, "Invalid filename."},
     {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
     {AFX_IDP_ASK_TO_SAVE, "Save Changes to %1?"},
     {AFX_IDP_FAILED_TO_CREATE_DOC, "Failed to create empty document."},
-    {AFX_IDP_FILE_TOO_LARGE, "The file is too large to open."},
-    {AFX_IDP_FAILED_TO_START_PRINT, "Could not start print job."},
     {AFX_IDP_FAILED_TO_LAUNCH_HELP, "Failed to launch help."},
-    {AFX_IDP_INTERNAL_FAILURE, "Internal application error."},
-    {AFX_IDP_COMMAND_FAILURE, "Command failed."},
     {AFX_IDP_PARSE_INT, "Please enter an integer."},
-    {AFX_IDP_PARSE_REAL, "Please enter a number."},
-    {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
-    {AFX_IDP_PARSE_REAL_RANGE, "Please enter a number between %1 and %2."},
     {AFX_IDP_PARSE_STRING_SIZE, "Please enter no more than %1 characters."},
-    {AFX_IDP_FAILED_MEMORY_ALLOC, "Insufficient memory to perform operation."},
 };
 
 }  // namespace
