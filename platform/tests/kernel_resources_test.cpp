@@ -328,7 +328,7 @@ class ResourceLibrary : public ::testing::Test {
   std::optional<std::string> saved_;
 };
 
-TEST_F(ResourceLibrary, LoadedByBareNameAndFreed) {
+TEST_F(ResourceLibrary, LoadedByBareNameAndFreedWithOrWithoutCode) {
   win16test::Session session;
   for (const char* name : {"rcsample", "RCSAMPLE.DLL", "RcSample.dll"}) {
     HINSTANCE lib = LoadLibrary(name);
@@ -340,6 +340,13 @@ TEST_F(ResourceLibrary, LoadedByBareNameAndFreed) {
     EXPECT_EQ(GetModuleHandle("RCSAMPLE"), 0) << name;
     EXPECT_EQ(LoadString(lib, 1, buffer, sizeof buffer), 0) << "a freed library's handle finds nothing";
   }
+  // A library with code finds its resources from its LibMain on.
+  HINSTANCE lib = LoadLibrary("rccode.dll");
+  ASSERT_GE(lib, 32);
+  auto title = reinterpret_cast<LPCSTR (*)()>(GetProcAddress(lib, MAKEINTRESOURCE(2)));
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title(), "Library with code");
+  FreeLibrary(lib);
   EXPECT_EQ(LoadLibrary("nosuchrc.dll"), 2);
   EXPECT_LT(LoadLibrary("NOSUCHRC"), 32);
 }
