@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -311,6 +313,24 @@ TEST(Resources, NamedTypesAndUserData) {
   EXPECT_EQ(FindResource(session.instance(), "#x", RT_RCDATA), 0);
   EXPECT_EQ(LoadResource(session.instance(), 0), 0);
   EXPECT_EQ(SizeofResource(session.instance(), 0), 0u);
+}
+
+// Resources come from modules, but a program may hand USER a template of
+// its own: whatever the bytes, the readers stay inside them.
+TEST(Resources, ReadersStayInsideWhateverTheyAreGiven) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<BYTE> bytes(random() % 96);
+    for (BYTE& b : bytes) b = BYTE(random() % 4 == 0 ? 0xFF : random() % 4 == 0 ? 0 : random());
+    if (bytes.size() >= 4 && round % 2) bytes[0] = 40, bytes[1] = bytes[2] = bytes[3] = 0;  // a DIB's header size
+    std::span<const BYTE> data(bytes);
+    win16::resources::ParseDialogTemplate(data);
+    win16::resources::ParseMenuTemplate(data);
+    win16::resources::ParseAccelerators(data);
+    win16::resources::ParseBitmap(data);
+    win16::resources::ParseIcon(data);
+    win16::resources::ParseCursor(data);
+  }
 }
 
 // The resource-only library sits with the host test modules.
