@@ -10,7 +10,10 @@ CWinApp::CWinApp(LPCSTR lpszAppName) {
     m_strAppName = lpszAppName;
     m_pszAppName = m_strAppName;
   }
-  AfxGetTaskState().pApp = this;
+  // The task's first application object is its own; AfxWinMain names it
+  // again in any case.
+  AfxTaskState& state = AfxGetTaskState();
+  if (!state.pApp) state.pApp = this;
 }
 
 CWinApp::~CWinApp() {
