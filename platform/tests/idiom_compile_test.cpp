@@ -19,12 +19,12 @@
 
 namespace {
 
-LRESULT FAR PASCAL IdiomWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT FAR PASCAL _export IdiomWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_USER) return MAKELRESULT(wParam, HIWORD(lParam));
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void CALLBACK IdiomTimerProc(HWND hwnd, UINT msg, UINT id, DWORD time) {
+void CALLBACK __export IdiomTimerProc(HWND hwnd, UINT msg, UINT id, DWORD time) {
   (void)hwnd, (void)msg, (void)id, (void)time;
 }
 
