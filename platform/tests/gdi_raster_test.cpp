@@ -301,4 +301,18 @@ TEST_F(Raster, DIBitsKeepExactColoursAndRowsBottomUp) {
   DeleteDC(screen);
 }
 
+TEST_F(Raster, LoadBitmapKeepsTheResourcesExactColours) {
+  HBITMAP strip = LoadBitmap(session_.instance(), MAKEINTRESOURCE(400));  // strip.grid of the tests' script
+  ASSERT_NE(strip, 0);
+  BITMAP info{};
+  ASSERT_EQ(GetObject(strip, sizeof info, &info), int(sizeof info));
+  EXPECT_EQ(info.bmWidth, 8);
+  EXPECT_EQ(info.bmHeight, 3);
+  const uint32_t B = 0x0000FF, W = 0xFFFFFF, g = 0x808080;
+  EXPECT_EQ(Read24(strip, 8, 3), (Pixels{B, B, B, B, W, W, W, W, B, W, W, B, g, g, g, g, B, B, B, B, W, g, g, W}));
+  EXPECT_EQ(LoadBitmap(session_.instance(), MAKEINTRESOURCE(9999)), 0);
+  EXPECT_EQ(LoadBitmap(0, MAKEINTRESOURCE(400)), 0);
+  DeleteObject(strip);
+}
+
 }  // namespace
