@@ -272,6 +272,10 @@ TEST_F(Raster, DstInvertTwiceAndPatBltWithStockBrushes) {
   EXPECT_EQ(got[0], 0u);
   EXPECT_EQ(got[kSide], 0xFFFFFFu);
   EXPECT_FALSE(PatBlt(dst.dc, 0, 0, 1, 1, SRCCOPY));  // reads a source it has not got
+  EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 1, 1, 0, 0, 0, SRCCOPY));
+  EXPECT_EQ(CreateBitmap(8192, 8192, 1, 24, nullptr), 0);  // more than a bitmap may hold
+  EXPECT_EQ(CreateBitmap(-1, 4, 1, 1, nullptr), 0);
+  EXPECT_EQ(CreateBitmap(4, 4, 1, 8, nullptr), 0);  // no palette depths
   SelectObject(dst.dc, old);
 }
 
