@@ -17,6 +17,8 @@ class Xvfb {
   bool ok() const { return !display_.empty(); }
   const std::string& display() const { return display_; }  // ":N"
   const std::string& why() const { return why_; }
+  // Ends the server now (as a crash of the X server would, for the clients).
+  void Stop();
 
  private:
   int pid_ = -1;
