@@ -86,11 +86,14 @@ Xvfb::Xvfb(int width, int height, int time_limit_ms) {
 Xvfb::~Xvfb() { Stop(); }
 
 // SIGTERM lets Xvfb remove its lock file and socket; it ends at once.
-void Xvfb::Stop() {
+void Xvfb::Stop() { End(SIGTERM); }
+void Xvfb::Kill() { End(SIGKILL); }
+
+void Xvfb::End(int signal_number) {
   if (pid_ <= 0) return;
   const pid_t pid = pid_;
   pid_ = -1;
-  kill(pid, SIGTERM);
+  kill(pid, signal_number);
   int status = 0;
   waitpid(pid, &status, 0);
 }

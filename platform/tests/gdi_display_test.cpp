@@ -153,7 +153,7 @@ TEST(Display, TheXWindowShowsTheScreenAndXInputReachesTheCallback) {
     setenv("DISPLAY", saved.c_str(), 1);
 }
 
-// The X server going away leaves a session that goes on without it.
+// The X server dying leaves a session that goes on without it.
 TEST(Display, ASessionGoesOnHeadlessWhenTheXServerGoes) {
   win16test::Xvfb xvfb(640, 480);
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.why();
@@ -167,7 +167,7 @@ TEST(Display, ASessionGoesOnHeadlessWhenTheXServerGoes) {
     RECT r{0, 0, 100, 100};
     FillRect(dc, &r, HBRUSH(GetStockObject(GRAY_BRUSH)));
     win16::display::Flush();
-    xvfb.Stop();
+    xvfb.Kill();
     for (int i = 0; i < 20; ++i) {
       r.left = int16_t(i);
       FillRect(dc, &r, HBRUSH(GetStockObject(i % 2 ? BLACK_BRUSH : WHITE_BRUSH)));

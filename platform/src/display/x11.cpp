@@ -159,9 +159,18 @@ class X11Backend : public Backend {
     me->lost_ = true;
   }
 
+  // A server that has gone is seen on the socket before Xlib trips over it
+  // (Xlib's own error path is the fallback).
+  void CheckConnection() {
+    pollfd p{ConnectionNumber(display_), POLLIN, 0};
+    if (!lost_ && poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR))) ConnectionLost(display_, this);
+  }
+
   void Run() {
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-    while (!Lost()) {
+    while (true) {
+      CheckConnection();
+      if (Lost()) return;
       while (!lost_ && XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
@@ -176,6 +185,7 @@ class X11Backend : public Backend {
         dirty_ = gdi::Box{};
         seen = changed_;
       }
+      CheckConnection();
       if (!box.Empty() && !lost_) PutBox(box);
       {
         std::lock_guard<std::mutex> guard(lock_);
