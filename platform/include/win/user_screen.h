@@ -374,7 +374,6 @@ UINT GetCaretBlinkTime();
 #define IDC_CROSS MAKEINTRESOURCE(32515)
 #define IDC_UPARROW MAKEINTRESOURCE(32516)
 #define IDC_SIZE MAKEINTRESOURCE(32640)
-#define IDC_ICON MAKEINTRESOURCE(32641)
 #define IDC_SIZENWSE MAKEINTRESOURCE(32642)
 #define IDC_SIZENESW MAKEINTRESOURCE(32643)
 #define IDC_SIZEWE MAKEINTRESOURCE(32644)
@@ -482,6 +481,7 @@ UINT GetMenuItemID(HMENU menu, int position);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 int GetMenuString(HMENU menu, UINT id, LPSTR buffer, int size, UINT flags);
 HMENU GetSubMenu(HMENU menu, int position);
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 HMENU LoadMenuIndirect(const void* menu_template);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);
