@@ -83,16 +83,19 @@ Xvfb::Xvfb(int width, int height, int time_limit_ms) {
   display_ = ":" + got.substr(0, end);
 }
 
-Xvfb::~Xvfb() {
+Xvfb::~Xvfb() { Stop(); }
+
+// SIGTERM lets Xvfb remove its lock file and socket; it ends at once.
+void Xvfb::Stop() { End(SIGTERM); }
+void Xvfb::Kill() { End(SIGKILL); }
+
+void Xvfb::End(int signal_number) {
   if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
+  const pid_t pid = pid_;
+  pid_ = -1;
+  kill(pid, signal_number);
   int status = 0;
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid_, &status, WNOHANG) == pid_) return;
-    usleep(10000);
-  }
-  kill(pid_, SIGKILL);
-  waitpid(pid_, &status, 0);
+  waitpid(pid, &status, 0);
 }
 
 }  // namespace win16test

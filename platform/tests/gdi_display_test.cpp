@@ -69,10 +69,11 @@ TEST(Display, TheXWindowShowsTheScreenAndXInputReachesTheCallback) {
   const std::string saved = old_display ? old_display : "";
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   Inbox inbox;
-  win16::display::SetInputCallback(&Inbox::Take, &inbox);
   {
     win16test::Session session({{"display", "backend", "x11"}, {"display", "size", "320x240"}});
     ASSERT_TRUE(win16::display::DisplayActive());
+    // In place of USER's system queue, which takes the callback as the session starts.
+    win16::display::SetInputCallback(&Inbox::Take, &inbox);
     const Window window = win16::display::X11Window();
     ASSERT_NE(window, 0u);
 
@@ -147,6 +148,35 @@ TEST(Display, TheXWindowShowsTheScreenAndXInputReachesTheCallback) {
   }
   EXPECT_FALSE(win16::display::DisplayActive());
   win16::display::SetInputCallback(nullptr, nullptr);
+  if (saved.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", saved.c_str(), 1);
+}
+
+// The X server dying leaves a session that goes on without it.
+TEST(Display, ASessionGoesOnHeadlessWhenTheXServerGoes) {
+  win16test::Xvfb xvfb(640, 480);
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.why();
+  const char* old_display = getenv("DISPLAY");
+  const std::string saved = old_display ? old_display : "";
+  setenv("DISPLAY", xvfb.display().c_str(), 1);
+  {
+    win16test::Session session({{"display", "backend", "x11"}, {"display", "size", "320x240"}});
+    ASSERT_TRUE(win16::display::DisplayActive());
+    HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    RECT r{0, 0, 100, 100};
+    FillRect(dc, &r, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    win16::display::Flush();
+    xvfb.Kill();
+    for (int i = 0; i < 20; ++i) {
+      r.left = int16_t(i);
+      FillRect(dc, &r, HBRUSH(GetStockObject(i % 2 ? BLACK_BRUSH : WHITE_BRUSH)));
+      win16::display::Flush();  // returns: nothing waits for a server that is gone
+    }
+    EXPECT_EQ(GetPixel(dc, 50, 50), RGB(0, 0, 0));  // the last fill, drawn all the same
+    DeleteDC(dc);
+  }
   if (saved.empty())
     unsetenv("DISPLAY");
   else

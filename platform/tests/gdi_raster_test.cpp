@@ -272,6 +272,10 @@ TEST_F(Raster, DstInvertTwiceAndPatBltWithStockBrushes) {
   EXPECT_EQ(got[0], 0u);
   EXPECT_EQ(got[kSide], 0xFFFFFFu);
   EXPECT_FALSE(PatBlt(dst.dc, 0, 0, 1, 1, SRCCOPY));  // reads a source it has not got
+  EXPECT_FALSE(BitBlt(dst.dc, 0, 0, 1, 1, 0, 0, 0, SRCCOPY));
+  EXPECT_EQ(CreateBitmap(8192, 8192, 1, 24, nullptr), 0);  // more than a bitmap may hold
+  EXPECT_EQ(CreateBitmap(-1, 4, 1, 1, nullptr), 0);
+  EXPECT_EQ(CreateBitmap(4, 4, 1, 8, nullptr), 0);  // no palette depths
   SelectObject(dst.dc, old);
 }
 
@@ -299,6 +303,20 @@ TEST_F(Raster, DIBitsKeepExactColoursAndRowsBottomUp) {
   EXPECT_EQ(rows[12], 192);  // top-left: grey
   DeleteObject(b);
   DeleteDC(screen);
+}
+
+TEST_F(Raster, LoadBitmapKeepsTheResourcesExactColours) {
+  HBITMAP strip = LoadBitmap(session_.instance(), MAKEINTRESOURCE(400));  // strip.grid of the tests' script
+  ASSERT_NE(strip, 0);
+  BITMAP info{};
+  ASSERT_EQ(GetObject(strip, sizeof info, &info), int(sizeof info));
+  EXPECT_EQ(info.bmWidth, 8);
+  EXPECT_EQ(info.bmHeight, 3);
+  const uint32_t B = 0x0000FF, W = 0xFFFFFF, g = 0x808080;
+  EXPECT_EQ(Read24(strip, 8, 3), (Pixels{B, B, B, B, W, W, W, W, B, W, W, B, g, g, g, g, B, B, B, B, W, g, g, W}));
+  EXPECT_EQ(LoadBitmap(session_.instance(), MAKEINTRESOURCE(9999)), 0);
+  EXPECT_EQ(LoadBitmap(0, MAKEINTRESOURCE(400)), 0);
+  DeleteObject(strip);
 }
 
 }  // namespace

@@ -165,6 +165,8 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
               UINT usage);
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
+// A bitmap resource of a module; 0 when the module has none of that name.
+HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR name);
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits);
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits);
 

@@ -230,6 +230,8 @@ struct ModalWindow {
 };
 typedef int (*ModalHook)(const ModalWindow& window, void* context);
 void SetModalHook(ModalHook hook, void* context);
+// The hook now set (null for none), so that a helper can chain to it.
+ModalHook GetModalHook(void** context);
 }  // namespace win16
 
 // The screen half: window tree, painting, input, menus (win/user_screen.h).

@@ -481,6 +481,7 @@ UINT GetMenuItemID(HMENU menu, int position);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 int GetMenuString(HMENU menu, UINT id, LPSTR buffer, int size, UINT flags);
 HMENU GetSubMenu(HMENU menu, int position);
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 HMENU LoadMenuIndirect(const void* menu_template);
 HMENU GetMenu(HWND hwnd);
 BOOL SetMenu(HWND hwnd, HMENU menu);

@@ -3,7 +3,9 @@
 // on the connection and a wake-up descriptor; X input becomes InputEvents
 // for the registered callback; the changed part of the screen, gathered
 // into one box, is copied into the window's image under the screen's lock
-// and sent with XPutImage. Nothing here calls program code.
+// and sent with XPutImage. Nothing here calls program code. When the X
+// server goes away the session goes on headless: Xlib is told not to end
+// the process, and the thread stops presenting.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <condition_variable>
 #include <cstring>
 #include <thread>
@@ -28,11 +31,21 @@ gdi::Box Union(const gdi::Box& a, const gdi::Box& b) {
                   std::max(a.bottom, b.bottom)};
 }
 
+struct LostConnection {
+  Display* display;
+  GC gc;
+};
+std::vector<LostConnection>& LostConnections() {
+  static auto* lost = new std::vector<LostConnection>;  // kept to the process's end
+  return *lost;
+}
+
 class X11Backend : public Backend {
  public:
   bool Start(std::string* error) override {
     screen_ = gdi::Screen();
     width_ = screen_->width, height_ = screen_->height;
+    XSetIOErrorHandler([](Display*) { return 0; });  // the exit handler below says what happened
     display_ = XOpenDisplay(nullptr);
     if (!display_) {
       const char* name = getenv("DISPLAY");
@@ -48,6 +61,7 @@ class X11Backend : public Backend {
       display_ = nullptr;
       return false;
     }
+    XSetIOErrorExitHandler(display_, &ConnectionLost, this);
     window_ = XCreateSimpleWindow(display_, RootWindow(display_, number), 0, 0, unsigned(width_),
                                   unsigned(height_), 0, 0, 0);
     XStoreName(display_, window_, "Windows");
@@ -94,7 +108,7 @@ class X11Backend : public Backend {
   void WaitPresented() override {
     std::unique_lock<std::mutex> guard(lock_);
     const unsigned long long target = changed_;
-    presented_cv_.wait(guard, [&] { return presented_ >= target || stopping_; });
+    presented_cv_.wait(guard, [&] { return presented_ >= target || stopping_ || gone_; });
   }
 
   void Stop() override {
@@ -109,6 +123,11 @@ class X11Backend : public Backend {
       image_->data = nullptr;  // the buffer is ours
       XDestroyImage(image_);
       image_ = nullptr;
+    }
+    if (display_ && lost_) {
+      // XCloseDisplay would wait on the dead connection: its memory is kept.
+      LostConnections().push_back({display_, gc_});
+      display_ = nullptr;
     }
     if (display_) {
       XFreeGC(display_, gc_);
@@ -132,10 +151,27 @@ class X11Backend : public Backend {
     if (wake_fd_ >= 0) (void)!write(wake_fd_, &one, sizeof one);
   }
 
+  // Called by Xlib on this thread when the connection breaks; returning
+  // keeps the process alive, and Run ends at its next look.
+  static void ConnectionLost(Display*, void* self) {
+    auto* me = static_cast<X11Backend*>(self);
+    if (!me->lost_) fprintf(stderr, "win: the X server went away: the session goes on headless\n");
+    me->lost_ = true;
+  }
+
+  // A server that has gone is seen on the socket before Xlib trips over it
+  // (Xlib's own error path is the fallback).
+  void CheckConnection() {
+    pollfd p{ConnectionNumber(display_), POLLIN, 0};
+    if (!lost_ && poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR))) ConnectionLost(display_, this);
+  }
+
   void Run() {
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_fd_, POLLIN, 0}};
     while (true) {
-      while (XPending(display_)) {
+      CheckConnection();
+      if (Lost()) return;
+      while (!lost_ && XPending(display_)) {
         XEvent event;
         XNextEvent(display_, &event);
         Handle(event);
@@ -149,7 +185,8 @@ class X11Backend : public Backend {
         dirty_ = gdi::Box{};
         seen = changed_;
       }
-      if (!box.Empty()) PutBox(box);
+      CheckConnection();
+      if (!box.Empty() && !lost_) PutBox(box);
       {
         std::lock_guard<std::mutex> guard(lock_);
         presented_ = seen;
@@ -159,13 +196,24 @@ class X11Backend : public Backend {
         std::lock_guard<std::mutex> guard(lock_);
         if (!dirty_.Empty() || stopping_) continue;
       }
-      if (XPending(display_)) continue;
+      if (lost_ || XPending(display_)) continue;
       poll(fds, 2, -1);
       if (fds[1].revents & POLLIN) {
         uint64_t n;
         (void)!read(wake_fd_, &n, sizeof n);
       }
     }
+  }
+
+  // After a lost connection: what waits for a presentation stops waiting.
+  bool Lost() {
+    if (!lost_) return false;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      gone_ = true;
+    }
+    presented_cv_.notify_all();
+    return true;
   }
 
   void PutBox(const gdi::Box& box) {
@@ -255,6 +303,8 @@ class X11Backend : public Backend {
   gdi::Box dirty_;
   unsigned long long changed_ = 0, presented_ = 0;
   bool stopping_ = false;
+  bool gone_ = false;  // the thread has ended on a lost connection (under lock_)
+  bool lost_ = false;  // touched by the display thread only (and read after it ends)
 };
 
 }  // namespace

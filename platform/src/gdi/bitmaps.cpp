@@ -10,6 +10,10 @@
 namespace win16::gdi {
 namespace {
 
+// The largest bitmap made: 16 million pixels (64 MiB).
+constexpr long long kMaxPixels = 4096LL * 4096LL;
+bool SizeOk(long long w, long long h) { return w >= 0 && h >= 0 && w <= 8192 && h <= 8192 && w * h <= kMaxPixels; }
+
 size_t PackedRowBytes(int width, int bpp) { return size_t((width * bpp + 15) / 16) * 2; }
 size_t DibRowBytes(int width, int bpp) { return size_t((width * bpp + 31) / 32) * 4; }
 
@@ -37,8 +41,8 @@ void SetPacked(Surface& s, const BYTE* bits, size_t count, int bpp) {
 }
 
 bool DibShape(const BITMAPINFOHEADER& h) {
-  return h.biSize >= sizeof(BITMAPINFOHEADER) && h.biWidth > 0 && h.biWidth <= 8192 && h.biHeight != 0 &&
-         h.biHeight >= -8192 && h.biHeight <= 8192 && h.biCompression == BI_RGB &&
+  return h.biSize >= sizeof(BITMAPINFOHEADER) && h.biWidth > 0 && h.biHeight != 0 && h.biHeight >= -8192 &&
+         SizeOk(h.biWidth, h.biHeight < 0 ? -(long long)h.biHeight : h.biHeight) && h.biCompression == BI_RGB &&
          (h.biBitCount == 1 || h.biBitCount == 4 || h.biBitCount == 8 || h.biBitCount == 24 || h.biBitCount == 32);
 }
 
@@ -83,7 +87,7 @@ int ReadDib(Surface& s, const BITMAPINFO* info, const BYTE* bits, UINT start, UI
 using namespace win16::gdi;
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-  if (width < 0 || height < 0 || width > 8192 || height > 8192 || planes != 1) return 0;
+  if (!SizeOk(width, height) || planes != 1) return 0;
   if (bitsPerPixel != 1 && bitsPerPixel != 24 && bitsPerPixel != 32) return 0;
   if (width == 0 || height == 0) width = height = 1, bitsPerPixel = 1;
   auto s = MakeSurface(width, height, bitsPerPixel == 1);
@@ -101,7 +105,7 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bitmap) {
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   DC* dc = FindDC(hdc);
-  if (!dc || width < 0 || height < 0 || width > 8192 || height > 8192) return 0;
+  if (!dc || !SizeOk(width, height)) return 0;
   if (width == 0 || height == 0) return AddBitmap(MakeSurface(1, 1, true));
   return AddBitmap(MakeSurface(width, height, dc->surface->mono));
 }

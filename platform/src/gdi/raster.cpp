@@ -162,7 +162,7 @@ void FillBoxes(Drawing& drawing, const std::vector<Box>& boxes, const PatternPix
     for (int y = b.top; y < b.bottom; ++y) {
       uint32_t* row = d.Row(y);
       if (rop == 0xF0 && pattern.solid && !pattern.none) {
-        std::fill(row + b.left, row + b.right, pattern.pixel);
+        FillPixels(row + b.left, size_t(b.right - b.left), pattern.pixel);
         continue;
       }
       for (int x = b.left; x < b.right; ++x) row[x] = Rop3(rop, pattern.none ? 0 : pattern.At(x, y), 0, row[x]);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -29,6 +30,13 @@ struct Surface {
 };
 
 std::shared_ptr<Surface> MakeSurface(int width, int height, bool mono);
+
+// Sets n pixels to one value: the C library's wide-character fill is its
+// vectorised fill of 32-bit words.
+static_assert(sizeof(wchar_t) == sizeof(uint32_t), "wmemset fills 32-bit pixels");
+inline void FillPixels(uint32_t* p, size_t n, uint32_t value) {
+  if (n) wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(value), n);
+}
 
 inline uint32_t PixelFromColor(COLORREF c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);

@@ -7,6 +7,7 @@
 // window as WM_COMMAND with 1 in the high word of lParam (WM_SYSCOMMAND for
 // a system-menu command).
 #include "core/handle_table.h"
+#include "kernel/resource_forms.h"
 #include "user/screen_internal.h"
 
 namespace win16::user {
@@ -81,7 +82,16 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
     std::lock_guard<std::recursive_mutex> guard(win16::core::TableLock());
     t = Tables().tables.Get(table);
   }
-  if (!t) return 0;
+  if (!t) {
+    // A table from LoadAccelerators: the resource's block of ACCEL entries.
+    const BYTE* data = static_cast<const BYTE*>(GlobalLock(table));
+    if (!data) return 0;
+    auto parsed = win16::resources::ParseAccelerators({data, size_t(GlobalSize(table))});
+    GlobalUnlock(table);
+    if (!parsed) return 0;
+    t = std::make_shared<Table>();
+    for (const auto& e : *parsed) t->entries.push_back(ACCEL{e.flags, e.key, e.command});
+  }
   for (const ACCEL& a : t->entries) {
     if (!Matches(a, *msg)) continue;
     HMENU bar = GetMenu(hwnd);

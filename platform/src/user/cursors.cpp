@@ -3,12 +3,12 @@
 // made once per session and never destroyed; SetCursor returns the cursor
 // it replaces. The X display shows its own pointer, so a cursor is a handle
 // and a shape, never pixels in the framebuffer. A module's own cursors and
-// icons come from its resources once the resource loader gives them; until
-// then the system arrow and application icon stand in for them.
+// icons come from its resources (made once, kept for the session).
 #include <map>
 #include <string>
 
 #include "gdi/icons.h"
+#include "kernel/resource_forms.h"
 #include "user/screen_internal.h"
 #include "windows.h"
 
@@ -18,6 +18,7 @@ namespace {
 struct CursorState {
   std::map<WORD, HANDLE> system;  // id -> cursor or icon (cursors from 32512, icons offset by 0x100000)
   std::map<WORD, HANDLE> icons;
+  std::map<std::string, HANDLE> module_pictures;  // "instance/type/name" -> icon object
   HCURSOR current = 0;
   int show_count = 0;
 };
@@ -110,6 +111,38 @@ HANDLE MakeIcon(WORD id) {
   }
 }
 
+// A module's icon or cursor resource as an icon object, made once.
+HANDLE FromResource(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+  std::string key = std::to_string(instance) + "/" + std::to_string(uintptr_t(type)) + "/" +
+                    (IS_INTRESOURCE(name) ? "#" + std::to_string(uintptr_t(name)) : std::string(name));
+  auto& cache = Cursors().module_pictures;
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  HRSRC found = FindResource(instance, name, type);
+  if (!found) return 0;
+  HGLOBAL block = LoadResource(instance, found);
+  const BYTE* data = static_cast<const BYTE*>(LockResource(block));
+  HANDLE made = 0;
+  if (data) {
+    std::span<const BYTE> bytes{data, SizeofResource(instance, found)};
+    auto picture = type == RT_CURSOR ? resources::ParseCursor(bytes) : resources::ParseIcon(bytes);
+    if (picture && picture->width > 0 && picture->height > 0) {
+      size_t n = size_t(picture->width) * size_t(picture->height);
+      std::vector<BYTE> mask(n, 0);
+      for (size_t i = 0; i < n && i < picture->transparent.size(); ++i) mask[i] = picture->transparent[i] ? 1 : 0;
+      std::vector<COLORREF> image = picture->pixels;
+      for (size_t i = 0; i < n; ++i)
+        if (mask[i]) image[i] = 0;
+      made = gdi::CreateIconObject(picture->width, picture->height, mask, image);
+    }
+  }
+  if (block) {
+    UnlockResource(block);
+    FreeResource(block);
+  }
+  if (made) cache[key] = made;
+  return made;
+}
+
 }  // namespace
 
 HCURSOR ClassCursor(HWND hwnd) {
@@ -122,8 +155,8 @@ HCURSOR ClassCursor(HWND hwnd) {
 using namespace win16::user;
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
+  if (instance) return FromResource(instance, name, RT_CURSOR);
   WORD id = IS_INTRESOURCE(name) ? WORD(uintptr_t(name)) : 32512;
-  if (instance) id = 32512;  // a module's cursor: the arrow until resources give it
   CursorState& s = Cursors();
   auto it = s.system.find(id);
   if (it != s.system.end()) return it->second;
@@ -133,8 +166,8 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+  if (instance) return FromResource(instance, name, RT_ICON);
   WORD id = IS_INTRESOURCE(name) ? WORD(uintptr_t(name)) : 32512;
-  if (instance) id = 32512;  // a module's icon: the application icon until resources give it
   CursorState& s = Cursors();
   auto it = s.icons.find(id);
   if (it != s.icons.end()) return it->second;
@@ -155,6 +188,8 @@ int ShowCursor(BOOL show) { return show ? ++Cursors().show_count : --Cursors().s
 
 namespace {
 bool IsSystem(HANDLE h) {
+  for (auto& [key, c] : Cursors().module_pictures)
+    if (c == h) return true;
   for (auto& [id, c] : Cursors().system)
     if (c == h) return true;
   for (auto& [id, c] : Cursors().icons)

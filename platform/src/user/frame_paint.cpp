@@ -40,7 +40,7 @@ RECT Make(int l, int t, int r, int b) { return RECT{int16_t(l), int16_t(t), int1
 void Arrow(HDC hdc, int cx, int cy, int dir, int size) {
   for (int i = 0; i < size; ++i) {
     int y = cy + dir * (i - size / 2);
-    int half = dir > 0 ? size - 1 - i : i;
+    int half = size - 1 - i;
     FillColor(hdc, Make(cx - half, y, cx + half + 1, y + 1), RGB(0, 0, 0));
   }
 }
@@ -49,7 +49,7 @@ void Arrow(HDC hdc, int cx, int cy, int dir, int size) {
 void SideArrow(HDC hdc, int cx, int cy, int dir, int size) {
   for (int i = 0; i < size; ++i) {
     int x = cx + dir * (i - size / 2);
-    int half = dir > 0 ? size - 1 - i : i;
+    int half = size - 1 - i;
     FillColor(hdc, Make(x, cy - half, x + 1, cy + half + 1), RGB(0, 0, 0));
   }
 }

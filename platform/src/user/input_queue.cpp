@@ -12,7 +12,9 @@
 #include <map>
 #include <mutex>
 
+#include "core/subsystems.h"
 #include "core/task.h"
+#include "display/display.h"
 #include "user/screen_internal.h"
 
 namespace win16::user {
@@ -62,6 +64,42 @@ void Reset() {
   s.last_click = {};
 }
 const bool kInputHooks = (core::AddSessionHooks(&Reset, &Reset), true);
+
+// The display backend's mouse and keyboard, from its own thread: queued
+// here and nothing more (its buttons are 1 left, 2 middle, 3 right).
+void FromDisplay(const display::InputEvent& d, void*) {
+  InputEvent e;
+  e.pt = POINT{int16_t(d.x), int16_t(d.y)};
+  e.button = d.button == 3 ? 1 : d.button == 2 ? 2 : 0;
+  e.vk = BYTE(d.vk);
+  e.scan = d.scan;
+  switch (d.kind) {
+    case display::InputEvent::kMouseMove:
+      e.kind = InputEvent::kMouseMove;
+      break;
+    case display::InputEvent::kButtonDown:
+      e.kind = InputEvent::kButtonDown;
+      break;
+    case display::InputEvent::kButtonUp:
+      e.kind = InputEvent::kButtonUp;
+      break;
+    case display::InputEvent::kKeyDown:
+      e.kind = InputEvent::kKeyDown;
+      break;
+    case display::InputEvent::kKeyUp:
+      e.kind = InputEvent::kKeyUp;
+      break;
+    default:
+      return;  // Windows 3.1 has no wheel
+  }
+  if ((e.kind == InputEvent::kKeyDown || e.kind == InputEvent::kKeyUp) && !e.vk) return;
+  PushInput(e);
+}
+
+void TakeDisplayInput() { display::SetInputCallback(&FromDisplay, nullptr); }
+void DropDisplayInput() { display::SetInputCallback(nullptr, nullptr); }
+const core::Subsystem kInput{"USER input", core::kRankUser, &TakeDisplayInput, &DropDisplayInput};
+const bool kInputJoined = (core::JoinSession(&kInput), true);
 
 WPARAM ButtonBit(int button) { return button == 1 ? MK_RBUTTON : button == 2 ? MK_MBUTTON : MK_LBUTTON; }
 

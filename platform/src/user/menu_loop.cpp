@@ -416,6 +416,14 @@ bool OpenPopupItemRect(HMENU menu, int index, RECT* screen) {
   return false;
 }
 
+HMENU MenuOfPopup(HWND popup) {
+  Loop* loop = Current();
+  if (!loop) return 0;
+  for (const Level& l : loop->levels)
+    if (l.wnd == popup) return l.menu;
+  return 0;
+}
+
 void OnMenuOwnerGone(HWND hwnd) {
   Loop* loop = Current();
   if (loop && loop->owner == hwnd) loop->done = true;

@@ -1,64 +1,59 @@
-// Menu templates in their binary form, parsed with every read bounded by
-// the template's size, and LoadMenuIndirect over them.
-#include "user/menu_template.h"
-
+// Menus from templates: LoadMenu takes a module's menu resource, and
+// LoadMenuIndirect a template in memory, through the resource reader's
+// parse of the 16-bit form (kernel/resource_forms.h); MenuFromTemplate
+// builds the bar and its pop-ups from the parsed items.
 #include <cstring>
+
+#include "kernel/resource_forms.h"
+#include "user/screen_internal.h"
+#include "windows.h"
 
 namespace win16::user {
 
 namespace {
 
-bool ReadWord(const BYTE* data, size_t size, size_t* at, WORD* out) {
-  if (*at + 2 > size) return false;
-  memcpy(out, data + *at, 2);
-  *at += 2;
-  return true;
-}
-
-bool ReadText(const BYTE* data, size_t size, size_t* at, std::string* out) {
-  const void* end = memchr(data + *at, 0, size - *at);
-  if (!end) return false;
-  size_t n = size_t(static_cast<const BYTE*>(end) - (data + *at));
-  out->assign(reinterpret_cast<const char*>(data + *at), n);
-  *at += n + 1;
-  return true;
-}
-
-bool ParseLevel(const BYTE* data, size_t size, size_t* at, std::vector<MenuTemplateItem>* items, int depth) {
-  if (depth > 8) return false;
-  for (;;) {
-    MenuTemplateItem item;
-    WORD flags = 0, id = 0;
-    if (!ReadWord(data, size, at, &flags)) return false;
-    if (!(flags & MF_POPUP) && !ReadWord(data, size, at, &id)) return false;
-    if (!ReadText(data, size, at, &item.text)) return false;
-    item.flags = flags & ~UINT(MF_END);
-    item.id = id;
-    if ((flags & MF_POPUP) && !ParseLevel(data, size, at, &item.items, depth + 1)) return false;
-    items->push_back(std::move(item));
-    if (flags & MF_END) return true;
+HMENU Build(const std::vector<resources::MenuItemTemplate>& items, bool popup) {
+  HMENU menu = popup ? CreatePopupMenu() : CreateMenu();
+  for (const auto& t : items) {
+    if (t.IsPopup()) {
+      HMENU sub = Build(t.items, true);
+      AppendMenu(menu, t.flags | MF_POPUP, UINT(sub), t.text.c_str());
+    } else if (t.IsSeparator()) {
+      AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    } else {
+      AppendMenu(menu, t.flags, t.id, t.text.c_str());
+    }
   }
+  return menu;
 }
 
 }  // namespace
 
-bool ParseMenuTemplate(const BYTE* data, size_t size, std::vector<MenuTemplateItem>* items) {
-  if (!data || !items) return false;
-  size_t at = 0;
-  WORD version = 0, header = 0;
-  if (!ReadWord(data, size, &at, &version) || !ReadWord(data, size, &at, &header)) return false;
-  if (at + header > size) return false;
-  at += header;
-  items->clear();
-  return ParseLevel(data, size, &at, items, 0);
-}
+HMENU MenuFromTemplate(const std::vector<resources::MenuItemTemplate>& items) { return Build(items, false); }
 
 }  // namespace win16::user
 
-// A template without its size: the walk stops at the template's own end
-// marks, within a bound no real menu comes near.
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name) {
+  HRSRC found = FindResource(instance, name, RT_MENU);
+  if (!found) return 0;
+  HGLOBAL block = LoadResource(instance, found);
+  const BYTE* data = static_cast<const BYTE*>(LockResource(block));
+  HMENU menu = 0;
+  if (data) {
+    auto items = win16::resources::ParseMenuTemplate({data, SizeofResource(instance, found)});
+    if (items) menu = win16::user::MenuFromTemplate(*items);
+  }
+  if (block) {
+    UnlockResource(block);
+    FreeResource(block);
+  }
+  return menu;
+}
+
+// A template in memory comes without its size: the parse stops at the
+// template's own end marks, and never reads past a bound no menu comes near.
 HMENU LoadMenuIndirect(const void* menu_template) {
-  std::vector<win16::user::MenuTemplateItem> items;
-  if (!win16::user::ParseMenuTemplate(static_cast<const BYTE*>(menu_template), 0x10000, &items)) return 0;
-  return win16::user::MenuFromTemplate(items);
+  if (!menu_template) return 0;
+  auto items = win16::resources::ParseMenuTemplate({static_cast<const BYTE*>(menu_template), 0x4000});
+  return items ? win16::user::MenuFromTemplate(*items) : 0;
 }

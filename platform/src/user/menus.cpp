@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/handle_table.h"
-#include "user/menu_template.h"
 #include "user/screen_internal.h"
 
 namespace win16::user {
@@ -82,21 +81,6 @@ void RedrawBarOf(const Menu& m) {
 std::shared_ptr<Menu> FindMenu(HMENU menu) {
   std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   return Menus().menus.Get(menu);
-}
-
-HMENU MenuFromTemplate(const std::vector<MenuTemplateItem>& items) { return MenuFromTemplateItems(items, false); }
-
-HMENU MenuFromTemplateItems(const std::vector<MenuTemplateItem>& items, bool popup) {
-  HMENU menu = NewMenu(popup);
-  for (const MenuTemplateItem& t : items) {
-    if (t.flags & MF_POPUP) {
-      HMENU sub = MenuFromTemplateItems(t.items, true);
-      AppendMenu(menu, (t.flags & ~UINT(MF_END)) | MF_POPUP, UINT(sub), t.text.c_str());
-    } else {
-      AppendMenu(menu, t.flags & ~UINT(MF_END), t.id, t.text.c_str());
-    }
-  }
-  return menu;
 }
 
 }  // namespace win16::user

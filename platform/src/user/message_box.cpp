@@ -71,6 +71,13 @@ void SetModalHook(ModalHook hook, void* context) {
   h.context = context;
 }
 
+ModalHook GetModalHook(void** context) {
+  HookState& h = Hook();
+  std::lock_guard<std::mutex> guard(h.lock);
+  if (context) *context = h.context;
+  return h.hook;
+}
+
 // The hook and its context, for the dialog code as well.
 bool CallModalHook(const ModalWindow& window, int* answer) {
   ModalHook hook;
@@ -351,6 +358,17 @@ int RunBox(HWND owner, const std::string& text, const std::string& caption, UINT
 }
 
 }  // namespace
+
+bool MessageBoxButtonRect(HWND box_window, int id, RECT* screen) {
+  auto it = Boxes().find(box_window);
+  if (it == Boxes().end() || !screen) return false;
+  int at = Has(*it->second, id);
+  if (at < 0) return false;
+  RECT c = ClientScreenRect(box_window);
+  *screen = RectOffset(it->second->rects[size_t(at)], c.left, c.top);
+  return true;
+}
+
 }  // namespace win16::user
 
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {

@@ -66,6 +66,7 @@ RECT NormalRect(const Window& w) { return w.screen.normal_set ? w.screen.normal 
 }  // namespace
 
 void PrepareNewWindow(Window& w, int x, int y, int width, int height) {
+  DesktopWindow();  // the desktop is there (and painted) before the first window
   bool top_level = !(w.style & WS_CHILD);
   // An overlapped window always has a caption, unless it asks for a dialog
   // frame alone; top-level windows never draw over each other.

@@ -144,6 +144,10 @@ bool ScreenDefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
 bool EraseWithClassBrush(HWND hwnd, HDC hdc);
 void PaintIconic(HWND hwnd);
 
+// Where a message box shows one of its buttons (IDOK, IDNO, ...), for tests
+// that press it with the mouse.
+bool MessageBoxButtonRect(HWND box, int id, RECT* screen);
+
 // ---- Menus (menus.cpp, menu_draw.cpp, menu_loop.cpp) -----------------------
 struct MenuItem {
   UINT flags = 0;
@@ -171,6 +175,8 @@ void DrawPopupItems(HDC hdc, Menu& menu, int hilite, int width);
 // Returns the command chosen, 0 for none.
 UINT RunMenuLoop(HWND owner, HMENU bar, HMENU popup, POINT at, int open_index, bool keyboard, char mnemonic);
 void OnMenuOwnerGone(HWND hwnd);
+// The menu the pop-up window of a running menu loop shows, 0 for none.
+HMENU MenuOfPopup(HWND popup);
 // The bar item a running menu loop shows selected in hwnd's bar, -1 for none.
 int MenuBarHilite(HWND hwnd);
 // The screen rectangle of an item of a window's menu bar, or of an item of

@@ -76,6 +76,7 @@ HWND DesktopWindow() {
   w->client = w->rect;
   t.desktop = AddWindow(w);
   Unlist(t.desktop);  // it is no top-level window among the others
+  PaintDesktop(Region{ScreenRect()});
   return t.desktop;
 }
 

@@ -17,8 +17,13 @@ class Xvfb {
   bool ok() const { return !display_.empty(); }
   const std::string& display() const { return display_; }  // ":N"
   const std::string& why() const { return why_; }
+  // Ends the server now; Kill ends it as a crash would, without a word to
+  // its clients.
+  void Stop();
+  void Kill();
 
  private:
+  void End(int signal_number);
   int pid_ = -1;
   std::string display_;
   std::string why_;
