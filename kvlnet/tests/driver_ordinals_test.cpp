@@ -55,12 +55,13 @@ TEST(DriverOrdinals, GetConnectionCopiesWithinTheCallersSize) {
     memset(buffer, 'x', sizeof buffer);
     strcpy(buffer, "untouched");
     WORD size = c.size;
+    char past = buffer[c.size];
     std::string local = c.local;
     EXPECT_EQ(d.wnet().GetConnection(local.data(), buffer, &size), c.result);
     EXPECT_EQ(size, c.size_after);
     EXPECT_EQ(std::string(buffer), c.text);
     if (c.result == WN_MORE_DATA) {
-      EXPECT_EQ(buffer[c.size], 'x') << "nothing past the size";
+      EXPECT_EQ(buffer[c.size], past) << "nothing past the size";
     }
   }
   // A size of 0 copies nothing at all.
