@@ -38,7 +38,10 @@ void SendDataFileCommand(ClientState* s) {
   LONG length = _filelength(s->spool_file);
   if (length <= 0) return CleanUp(s);
   s->bytes_left = DWORD(length);
-  s->job_number = GetTickCount() & 0x3E7;
+  // Jobs sent at the same time must not share a number, or the server takes
+  // them for one: a spool file's own number tells them apart.
+  int spool_number = DriverSpoolNumber(s->spool_path);
+  s->job_number = spool_number ? DWORD(spool_number % 1000) : GetTickCount() & 0x3E7;
   int n = wsprintf(s->send_buffer, "\x03%lu dfA%03d%s\n", (unsigned long)s->bytes_left, int(s->job_number),
                    s->local_host);
   s->state = kDataSending;

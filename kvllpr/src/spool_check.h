@@ -6,3 +6,5 @@
 #include "win/types.h"
 
 bool IsDriverSpoolFile(LPCSTR path);
+// N of the spool file tempN, 0 for a file that is none.
+int DriverSpoolNumber(LPCSTR path);
