@@ -36,10 +36,12 @@ class LprngLpd {
     Write("/printcap", "lp:\\\n  :sd=" + dir_ + "/spool/lp:\\\n  :lp=" + dir_ + "/out/lp.out:\\\n  :sh:mx=0:\n");
     fs::permissions(dir_, fs::perms::all, fs::perm_options::add);
     for (auto& entry : fs::recursive_directory_iterator(dir_)) fs::permissions(entry.path(), fs::perms::all);
-    // In a pid namespace of its own, so that its children end with it.
-    process_ = win16test::PeerProcess({"unshare", "-m", "-p", "--kill-child", "sh", "-c",
-                                       "mount --bind " + dir_ + "/etc /etc/lprng && exec /usr/sbin/lpd -F -p " +
-                                           std::to_string(port_) + " -P off"});
+    // In a pid namespace of its own, whose first process ends every lpd
+    // process (some leave the process group) when it is told to stop.
+    process_ = win16test::PeerProcess(
+        {"unshare", "-m", "-p", "-f", "sh", "-c",
+         "mount --bind " + dir_ + "/etc /etc/lprng || exit 1; trap 'kill -KILL -1; exit 0' TERM; /usr/sbin/lpd -F -p " +
+             std::to_string(port_) + " -P off & wait"});
     up_ = process_.WaitForPort(port_);
   }
   ~LprngLpd() {
