@@ -206,3 +206,21 @@ TEST(DriverProbe, AHostThatRefusesFailsTheConnection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriverPrint, TheClientOfAPortThatIsNotConnectedEndsQuietly) {
+  Driver d;
+  _mkdir("C:\\VANTREL\\spool");
+  int fd = _open("C:\\VANTREL\\spool\\temp5", _O_CREAT | _O_WRONLY | _O_BINARY);
+  ASSERT_GE(fd, 0);
+  _write(fd, "x", 1);
+  _close(fd);
+  HINSTANCE client = HINSTANCE(WinExec("kvllpr LPT1 C:\\VANTREL\\spool\\temp5", SW_SHOW));
+  ASSERT_GE(client, 32);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return GetModuleUsage(client) == 0; }));
+  EXPECT_TRUE(d.boxes().All().empty());
+  EXPECT_NE(_access("C:\\VANTREL\\spool\\temp5", 0), 0) << "the job is not kept";
+}
+
+}  // namespace
