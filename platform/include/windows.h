@@ -4,4 +4,6 @@
 #include "win/types.h"
 #include "win/kernel.h"
 #include "win/user.h"
+#include "win/styles.h"
+#include "win/resources.h"
 #include "win/wnet.h"
