@@ -1,5 +1,4 @@
-// KVLLPR's string table by id, read as LoadString reads a program's
-// strings. The texts are those of res/kvllpr.rc.
+// The ids of KVLLPR's strings (res/kvllpr.rc), read with LoadString.
 #pragma once
 
 #include "win/types.h"
@@ -13,6 +12,3 @@ constexpr UINT kIdsClosed = 7;         // the server closed before the last ackn
 constexpr UINT kIdsNoSourcePort = 8;
 constexpr UINT kIdsNoAnswer = 9;
 
-// Copies the string into buffer (at most size - 1 characters and a NUL);
-// returns the characters copied, 0 for an unknown id.
-int LoadClientString(UINT id, LPSTR buffer, int size);

@@ -8,6 +8,7 @@
 #include "spool_check.h"
 #include "win/dosrt.h"
 #include "win/kernel.h"
+#include "win/resources.h"
 #include "win/user.h"
 
 namespace {
@@ -121,7 +122,7 @@ void Acknowledged(ClientState* s) {
 void Refused(ClientState* s, int received) {
   if (received == 1) {
     char text[64];
-    LoadClientString(kIdsRefused, text, sizeof text);
+    LoadString(s->instance, kIdsRefused, text, sizeof text);
     wsprintf(s->message, "%s: %d", text, int(BYTE(s->reply[0])));
   } else {
     int n = received < 255 ? received : 255;
@@ -188,14 +189,14 @@ void OnReplyTimeout(ClientState* s) {
 void ShowBox(ClientState* s, LPCSTR text) { MessageBox(s->window, text, "Vantrel LPR", MB_OK); }
 
 void ShowStringBox(ClientState* s, UINT id) {
-  LoadClientString(id, s->message, sizeof s->message);
+  LoadString(s->instance, id, s->message, sizeof s->message);
   ShowBox(s, s->message);
 }
 
 void ShowSocketErrorBox(ClientState* s, LPCSTR function) {
   char format[64], tail[64];
-  LoadClientString(kIdsSocketCall, format, sizeof format);
-  LoadClientString(kIdsSocketError, tail, sizeof tail);
+  LoadString(s->instance, kIdsSocketCall, format, sizeof format);
+  LoadString(s->instance, kIdsSocketError, tail, sizeof tail);
   int n = wsprintf(s->message, format, function, WSAGetLastError());
   wsprintf(s->message + n, " %s", tail);
   ShowBox(s, s->message);

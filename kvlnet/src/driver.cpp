@@ -17,8 +17,6 @@ namespace {
 constexpr WORD kNfsDeviceId = 0x333C;
 constexpr WORD kLprDeviceId = 0x3408;
 
-HINSTANCE driver_instance = 0;  // the driver's data
-
 // INT 2Ah AX=00FFh: AH stays 0 without a network.
 bool NetworkInstalled() {
   DOSREGS r{};
@@ -61,7 +59,7 @@ BOOL Initialise(bool lpr_device) {
 }
 
 BOOL LibEntry(HINSTANCE instance, WORD, WORD, LPSTR) {
-  driver_instance = instance;
+  SetDriverInstance(instance);
   ClearPortJobs();
   ResetSpoolCounter();
   ResetProbeSourcePort();

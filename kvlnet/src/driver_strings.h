@@ -1,11 +1,11 @@
-// The driver's string table by id, read as LoadString reads a module's
-// strings. The texts are those of res/kvlnet.rc.
+// The driver's strings (res/kvlnet.rc), read from the driver's resources.
 #pragma once
 
 #include "win/types.h"
 
 constexpr UINT kIdsProfileFile = 126;  // "VANTREL.INI"
 
-// Copies the string into buffer (at most size - 1 characters and a NUL);
-// returns the characters copied, 0 for an unknown id.
+// The driver's instance, kept at load for its resources.
+void SetDriverInstance(HINSTANCE instance);
+// LoadString on the driver's own string table.
 int LoadDriverString(UINT id, LPSTR buffer, int size);
