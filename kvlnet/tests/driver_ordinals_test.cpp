@@ -91,7 +91,8 @@ LRESULT ForeignTaskProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST(DriverOrdinals, OpenJobAndCloseJobRefuseWhatIsNotTheirs) {
-  Driver d;
+  // The client started at the close finds no LPD on the moved port.
+  Driver d({{"winsock", "portmap", "515:" + std::to_string(win16test::FreePort())}});
   const auto& w = d.wnet();
   Redirect("LPT2", "\\\\127.0.0.1\\/lpr:lp:fy");
   WORD handle = 0;
