@@ -245,3 +245,15 @@ TEST(DriverOrdinals, WithoutANetworkDriverUserSaysNotSupported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DriverLoad, WithoutTheLprDeviceOrANetworkTheDriverStaysOut) {
+  win16test::Session session;
+  WritePrivateProfileString("Network", "LPT1", "\\\\127.0.0.1\\/lpr:lp:fy", "VANTREL.INI");
+  EXPECT_LT(LoadLibrary("KVLNET"), 32);
+  char local[kDosLocalNameSize], network[kDosNetworkNameSize];
+  EXPECT_FALSE(GetDosRedirection(0, local, network)) << "no connection was made";
+}
+
+}  // namespace
