@@ -118,6 +118,7 @@ TEST_F(Kvllpr95, EachStepGoesOnlyAfterTheAcknowledgementOfTheOneBefore) {
   for (int i = 0; i < 2500; ++i) data += char('a' + i % 26);
   MakeFile(kSpool, data);
   Run("\\\\127.0.0.1\\/lpr:lp:fy " + kSpool);
+  ASSERT_TRUE(lpd.WaitForScripts());
 
   EXPECT_TRUE(seen.quiet_before_each_ack) << "a step went out before its acknowledgement";
   EXPECT_EQ(seen.queue_line, "\x02lp\n");
@@ -151,6 +152,7 @@ TEST_F(Kvllpr95, TheSuffixChoosesTheTypeLineAndTheBannerLines) {
     Start(lpd);
     MakeFile(kSpool, "page\f");
     Run(std::string("\\\\127.0.0.1\\/lpr:lp") + c.suffix + " " + kSpool);
+    ASSERT_TRUE(lpd.WaitForScripts());
     std::string name = "dfA" + seen.data_line.substr(seen.data_line.find("dfA") + 3, 3) + Host();
     std::string control = "H" + Host() + "\nP" + Host() + "\n";
     if (c.banner) control += "J" + kSpool + "\nC" + Host() + "\nL" + Host() + "\n";
@@ -180,6 +182,7 @@ TEST_F(Kvllpr95, ARefusalIsShownAndTheSpoolFileStillGoes) {
     Start(lpd);
     MakeFile(kSpool, "text");
     Run("\\\\127.0.0.1\\/lpr:lp:fy " + kSpool);
+    ASSERT_TRUE(lpd.WaitForScripts());
     EXPECT_EQ(boxes_.All(), std::vector<std::string>{c.box});
     EXPECT_TRUE(closed) << "nothing more after a refusal";
     EXPECT_FALSE(Exists(kSpool));
@@ -209,7 +212,6 @@ TEST_F(Kvllpr95, AServerThatClosesAfterTheLastAcknowledgementEndsTheJobNormally)
 
 TEST_F(Kvllpr95, ACloseBeforeTheLastAcknowledgementIsNoAcknowledgement) {
   // The server takes the queue command and the data file command, then goes.
-  std::string after_close;
   ScriptedLpd lpd([&](LpdConnection& c) {
     c.ReadLine();
     c.Send(std::string(1, '\0'));
@@ -252,6 +254,7 @@ TEST_F(Kvllpr95, OnlyTheDriversSpoolFilesAreDeleted) {
   Start(lpd);
   std::string own = MakeFile("C:\\DATA\\REPORT.TXT", "keep me");
   Run("\\\\127.0.0.1\\/lpr:lp:fy " + own);
+  ASSERT_TRUE(lpd.WaitForScripts());
   EXPECT_EQ(seen.data, std::string("keep me") + '\0');
   EXPECT_TRUE(Exists(own)) << "a file that is no spool file stays";
   for (const char* other : {"C:\\VANTREL\\spool\\temp0", "C:\\VANTREL\\spool\\temp10001",

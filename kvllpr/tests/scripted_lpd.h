@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -95,6 +96,12 @@ class ScriptedLpd {
   }
   int port() const { return port_; }
   int connections() const { return connections_; }
+  // Waits until the script of every connection so far has ended, so that
+  // what the scripts saw can be read; false after 15 s.
+  bool WaitForScripts() {
+    std::unique_lock<std::mutex> guard(lock_);
+    return ended_changed_.wait_for(guard, std::chrono::seconds(15), [this] { return ended_ == connections_; });
+  }
 
  private:
   void Serve() {
@@ -108,6 +115,9 @@ class ScriptedLpd {
         LpdConnection connection(fd);
         script_(connection);
         ::close(fd);
+        std::lock_guard<std::mutex> guard(lock_);
+        ++ended_;
+        ended_changed_.notify_all();
       });
     }
   }
@@ -116,6 +126,9 @@ class ScriptedLpd {
   int listener_ = -1;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
+  std::mutex lock_;
+  std::condition_variable ended_changed_;
+  int ended_ = 0;
   std::thread thread_;
   std::vector<std::thread> sessions_;
 };

@@ -169,7 +169,6 @@ TEST(DriverProbe, AnyAnswerPassesAndNoAnswerFails) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> lines;
     ScriptedLpd lpd(c.script);
     auto settings = PortMap(lpd.port());
     settings.push_back({"clock", "speed", std::to_string(c.clock_speed)});
@@ -190,6 +189,7 @@ TEST(DriverProbe, TheProbeAsksForTheQueueWithoutItsSuffixFromAReservedPort) {
     abort_line = c.ReadLine();
   });
   Driver d(PortMap(lpd.port()), {{"LPT2", "\\\\127.0.0.1\\/lpr:draft:dn"}});
+  ASSERT_TRUE(lpd.WaitForScripts());
   EXPECT_EQ(line, "\x02" "draft\n");
   EXPECT_EQ(abort_line, "\x01\n");
   EXPECT_LE(source_port, 1023);
