@@ -16,6 +16,7 @@ constexpr int kMaxAddresses = 10;
 constexpr WORD kLowestSourcePort = 512;
 constexpr WORD kHighestSourcePort = 1023;
 constexpr WORD kSkippedSourcePort = 721;
+constexpr WORD kLpdPort = 515;
 constexpr int kConnectAttempts = 99;
 constexpr int kSocketAttempts = 100;
 
@@ -35,12 +36,14 @@ int Addresses(LPCSTR host, u_long out[kMaxAddresses]) {
   return count;
 }
 
-// Source ports lie in 512..1023, never 721: the search starts at a port
+// Source ports lie in 512..1023, never 721, nor 515, the LPD port itself
+// (which a print server on this machine holds): the search starts at a port
 // drawn from the clock and walks down the range, round once.
 bool BindSourcePort(ClientState* s) {
   WORD port = WORD((GetTickCount() & 0x3FF) | 0x200);
   for (int tried = 0; tried <= kHighestSourcePort - kLowestSourcePort; ++tried) {
     if (port == kSkippedSourcePort) port = kSkippedSourcePort - 1;
+    if (port == kLpdPort) port = kLpdPort - 1;
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = INADDR_ANY;
@@ -73,7 +76,7 @@ ConnectOutcome ConnectTo(ClientState* s, u_long address) {
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
   peer.sin_addr.s_addr = address;
-  peer.sin_port = htons(515);
+  peer.sin_port = htons(kLpdPort);
   for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
     if (connect(s->socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0) return kConnected;
     int error = WSAGetLastError();

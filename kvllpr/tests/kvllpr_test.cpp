@@ -135,6 +135,7 @@ TEST_F(Kvllpr95, EachStepGoesOnlyAfterTheAcknowledgementOfTheOneBefore) {
   EXPECT_GE(seen.source_port, 512);
   EXPECT_LE(seen.source_port, 1023);
   EXPECT_NE(seen.source_port, 721);
+  EXPECT_NE(seen.source_port, 515);
   EXPECT_TRUE(boxes_.All().empty());
   EXPECT_FALSE(Exists(kSpool)) << "the spool file is deleted";
 }
