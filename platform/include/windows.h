@@ -8,3 +8,4 @@
 #include "win/resources.h"
 #include "win/gdi.h"
 #include "win/controls.h"
+#include "win/wnet.h"
