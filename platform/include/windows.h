@@ -7,3 +7,5 @@
 #include "win/styles.h"
 #include "win/resources.h"
 #include "win/gdi.h"
+#include "win/controls.h"
+#include "win/wnet.h"

@@ -12,7 +12,15 @@ ScrollBarState* Bar(HWND hwnd, int bar) {
   if (!w) return nullptr;
   if (bar == SB_VERT) return &w->screen.vscroll;
   if (bar == SB_HORZ) return &w->screen.hscroll;
+  if (bar == SB_CTL) return &w->screen.vscroll;  // a SCROLLBAR control's own range and position
   return nullptr;
+}
+void Repaint(HWND hwnd, int bar) {
+  if (!ShownOnScreen(hwnd)) return;
+  if (bar == SB_CTL)
+    InvalidateRect(hwnd, nullptr, FALSE);
+  else
+    PaintFrame(hwnd);
 }
 }  // namespace
 }  // namespace win16::user
@@ -24,7 +32,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw) {
   if (!s) return 0;
   int old = s->pos;
   s->pos = std::clamp(pos, std::min(s->min, s->max), std::max(s->min, s->max));
-  if (redraw && ShownOnScreen(hwnd)) PaintFrame(hwnd);
+  if (redraw) Repaint(hwnd, bar);
   return old;
 }
 
@@ -39,7 +47,7 @@ void SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw) {
   s->min = min;
   s->max = max;
   s->pos = std::clamp(s->pos, std::min(min, max), std::max(min, max));
-  if (redraw && ShownOnScreen(hwnd)) PaintFrame(hwnd);
+  if (redraw) Repaint(hwnd, bar);
 }
 
 void GetScrollRange(HWND hwnd, int bar, LPINT min, LPINT max) {

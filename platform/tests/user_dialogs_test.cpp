@@ -1,0 +1,216 @@
+// Dialogs from the tests' own resource script, answered as a user would:
+// keyboard (Tab order, radio groups, Enter, Esc, mnemonics) and mouse, the
+// values read back by the dialog procedure; a modal dialog nesting a
+// second one with each owner's enabled state given back as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialog_ids.h"
+#include "win16test/dialogs.h"
+#include "win16test/testing.h"
+
+namespace {
+
+using namespace win16test;
+
+// What the dialog procedure saw; one per test, reached from the procedure.
+struct Form {
+  std::vector<std::pair<int, int>> notices;  // (id, code) of WM_COMMAND from controls
+  LPARAM init_param = 0;
+  std::string host, pass, site, kind;
+  UINT passive = 0;
+  int mode = 0;
+  bool outer_enabled_inside = true, owner_enabled_inside = true;
+  HWND owner = 0;
+  std::function<void(HWND)> answer_second;
+};
+thread_local Form* g_form = nullptr;
+thread_local std::function<void(HWND)> g_answer;
+
+std::string Text(HWND dlg, int id) {
+  char buf[64] = {};
+  GetDlgItemText(dlg, id, buf, sizeof buf);
+  return buf;
+}
+
+BOOL SecondProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
+  if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+    EndDialog(dlg, int(wParam));
+    return TRUE;
+  }
+  return msg == WM_INITDIALOG;
+}
+
+BOOL ConnectProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Form& f = *g_form;
+  switch (msg) {
+    case WM_INITDIALOG:
+      f.init_param = lParam;
+      for (const char* s : {"zeta", "Alpha", "beta"}) SendDlgItemMessage(dlg, IDC_SITES, LB_ADDSTRING, 0, LPARAM(s));
+      for (const char* s : {"ftp", "Anon", "lpr"}) SendDlgItemMessage(dlg, IDC_KIND, CB_ADDSTRING, 0, LPARAM(s));
+      CheckRadioButton(dlg, IDC_MODE_ASCII, IDC_MODE_TENEX, IDC_MODE_ASCII);
+      SetDlgItemText(dlg, IDC_HOST, "host");
+      return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(lParam)) f.notices.push_back({int(wParam), int(HIWORD(lParam))});
+      if (wParam == IDOK) {
+        f.host = Text(dlg, IDC_HOST);
+        f.pass = Text(dlg, IDC_PASS);
+        f.kind = Text(dlg, IDC_KIND);
+        f.passive = IsDlgButtonChecked(dlg, IDC_PASSIVE);
+        for (int id = IDC_MODE_ASCII; id <= IDC_MODE_TENEX; ++id)
+          if (IsDlgButtonChecked(dlg, id)) f.mode = id;
+        int sel = int(SendDlgItemMessage(dlg, IDC_SITES, LB_GETCURSEL, 0, 0));
+        char buf[32] = {};
+        if (sel >= 0) SendDlgItemMessage(dlg, IDC_SITES, LB_GETTEXT, WPARAM(sel), LPARAM(buf));
+        f.site = buf;
+        EndDialog(dlg, IDOK);
+      } else if (wParam == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+      } else if (wParam == IDC_MORE && HIWORD(lParam) == BN_CLICKED) {
+        DialogBox(GetWindowWord(dlg, GWW_HINSTANCE), MAKEINTRESOURCE(IDD_SECOND), dlg, &SecondProc);
+      }
+      return TRUE;
+  }
+  return FALSE;
+}
+
+int Answer(const win16::ModalWindow& window, void*) {
+  if (window.kind == win16::kModalDialog && g_answer) {
+    auto answer = g_answer;
+    answer(window.hwnd);
+  }
+  return 0;
+}
+
+int Count(const Form& f, int id, int code) {
+  int n = 0;
+  for (auto& [i, c] : f.notices) n += i == id && c == code;
+  return n;
+}
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { win16::SetModalHook(&Answer, nullptr); }
+  void TearDown() override {
+    win16::SetModalHook(nullptr, nullptr);
+    g_answer = nullptr;
+    g_form = nullptr;
+  }
+  int Run(Form& f, std::function<void(HWND)> answer, LPARAM param = 0) {
+    g_form = &f;
+    g_answer = std::move(answer);
+    return DialogBoxParam(session_.instance(), MAKEINTRESOURCE(IDD_CONNECT), caller_.hwnd(), &ConnectProc, param);
+  }
+  Session session_;
+  CallerWindow caller_;
+};
+
+TEST_F(DialogTest, KeyboardAndMouseFillTheFormAndOkReadsItBack) {
+  Form f;
+  int result = Run(f, [&](HWND dlg) {
+    // WM_INITDIALOG returned TRUE: the first tab stop has the focus, its text selected.
+    ASSERT_EQ(GetFocus(), FindControl(dlg, IDC_HOST));
+    EXPECT_EQ(SendDlgItemMessage(dlg, IDC_HOST, EM_GETSEL, 0, 0), MAKELONG(0, 4));
+    Type(dlg, "ftp.example");
+    Key(dlg, VK_TAB);
+    EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_PASS));
+    Type(dlg, "Secret");
+    Key(dlg, VK_TAB);
+    EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_PASSIVE));
+    Key(dlg, VK_SPACE);
+    // Into the radio group at its checked button; Down moves and checks.
+    Key(dlg, VK_TAB);
+    EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_MODE_ASCII));
+    Key(dlg, VK_DOWN);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_MODE_BINARY), 1u);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_MODE_ASCII), 0u);
+    // Shift+Tab from the group goes back to the check box.
+    Key(dlg, VK_TAB, kShift);
+    EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_PASSIVE));
+    // The list, sorted case-blind: Alpha, beta, zeta.
+    SelectItem(dlg, IDC_SITES, 2);
+    EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_SITES));
+    Key(dlg, VK_HOME);
+    // The combo by mouse: its list drops and an item is clicked.
+    SelectItem(dlg, IDC_KIND, 0);
+    EXPECT_EQ(SendDlgItemMessage(dlg, IDC_KIND, CB_GETDROPPEDSTATE, 0, 0), 0);
+    // Alt+T: the mnemonic of the third radio button.
+    Key(dlg, 'T', kAlt);
+    EXPECT_EQ(IsDlgButtonChecked(dlg, IDC_MODE_TENEX), 1u);
+    EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_MODE_TENEX));
+    // A program's own changes notify nobody.
+    size_t before = f.notices.size();
+    SendDlgItemMessage(dlg, IDC_SITES, LB_SETCURSEL, 1, 0);
+    SendDlgItemMessage(dlg, IDC_KIND, CB_SETCURSEL, 2, 0);
+    CheckDlgButton(dlg, IDC_PASSIVE, 0);
+    CheckDlgButton(dlg, IDC_PASSIVE, 1);
+    SetDlgItemText(dlg, IDC_HOST, "ftp.example");
+    EXPECT_EQ(f.notices.size(), before);
+    // Enter on a radio button presses the default button.
+    Key(dlg, VK_RETURN);
+  }, 1234);
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(f.init_param, 1234);
+  EXPECT_EQ(f.host, "ftp.example");
+  EXPECT_EQ(f.pass, "Secret");
+  EXPECT_EQ(f.passive, 1u);
+  EXPECT_EQ(f.mode, IDC_MODE_TENEX);
+  EXPECT_EQ(f.site, "beta");
+  EXPECT_EQ(f.kind, "lpr");
+  EXPECT_EQ(Count(f, IDC_PASSIVE, BN_CLICKED), 1);
+  EXPECT_GE(Count(f, IDC_HOST, EN_CHANGE), 11);
+  EXPECT_EQ(Count(f, IDC_SITES, LBN_SELCHANGE), 2);
+  EXPECT_EQ(Count(f, IDC_KIND, CBN_SELENDOK), 1);
+  EXPECT_EQ(Count(f, IDC_KIND, CBN_CLOSEUP), 1);
+  EXPECT_EQ(Count(f, IDC_KIND, CBN_SELCHANGE), 1);
+  EXPECT_EQ(Count(f, IDC_MODE_BINARY, BN_CLICKED), 1);
+  EXPECT_EQ(Count(f, IDC_MODE_TENEX, BN_CLICKED), 1);
+  EXPECT_TRUE(IsWindowEnabled(caller_.hwnd()));
+}
+
+TEST_F(DialogTest, EscAndTheCancelButtonCancel) {
+  Form f;
+  EXPECT_EQ(Run(f, [](HWND dlg) { Key(dlg, VK_ESCAPE); }), IDCANCEL);
+  Form g;
+  EXPECT_EQ(Run(g, [](HWND dlg) { Press(dlg, IDCANCEL); }), IDCANCEL);
+  EXPECT_TRUE(g.host.empty());
+  // Enter in the edit gives the default button: OK.
+  Form h;
+  EXPECT_EQ(Run(h, [](HWND dlg) { SetText(dlg, IDC_HOST, "x"); Key(dlg, VK_RETURN); }), IDOK);
+  EXPECT_EQ(h.host, "x");
+}
+
+TEST_F(DialogTest, NestedModalDialogsGiveEachOwnerBackAsItWas) {
+  for (bool owner_enabled : {true, false}) {
+    EnableWindow(caller_.hwnd(), owner_enabled);
+    Form f;
+    HWND outer = 0;
+    bool outer_enabled_in_inner = true, caller_enabled_in_inner = true, outer_enabled_after = false;
+    int result = Run(f, [&](HWND dlg) {
+      char caption[32] = {};
+      GetWindowText(dlg, caption, sizeof caption);
+      if (std::string(caption) == "Second") {
+        outer_enabled_in_inner = IsWindowEnabled(outer);
+        caller_enabled_in_inner = IsWindowEnabled(caller_.hwnd());
+        Key(dlg, VK_RETURN);
+        return;
+      }
+      outer = dlg;
+      Key(dlg, 'M', kAlt);  // &More... opens the second dialog
+      outer_enabled_after = IsWindowEnabled(dlg);
+      Key(dlg, VK_ESCAPE);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(outer_enabled_in_inner);
+    EXPECT_FALSE(caller_enabled_in_inner);
+    EXPECT_TRUE(outer_enabled_after);
+    EXPECT_EQ(bool(IsWindowEnabled(caller_.hwnd())), owner_enabled);
+    EXPECT_FALSE(IsWindow(outer));
+  }
+}
+
+}  // namespace
