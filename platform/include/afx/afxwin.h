@@ -1,7 +1,8 @@
 // The application framework, as programs include it: run-time classes,
 // CString, collections, files and archives, exceptions, command targets
 // with message maps and command UI, geometry, the application object,
-// windows and drawing objects, frames, views, documents and templates.
+// windows and drawing objects, frames, views, documents and templates,
+// dialogs with data exchange.
 #pragma once
 
 #include "windows.h"
@@ -21,3 +22,4 @@
 #include "afx/afxframe.h"
 #include "afx/afxview.h"
 #include "afx/afxdoc.h"
+#include "afx/afxdlg.h"

@@ -49,3 +49,9 @@ const char* AfxBuiltinString(UINT nID);
 HWND AfxGetDlgItem(HWND hWndParent, int nID);
 // The application's templates, with their documents, are freed.
 void AfxDeleteDocTemplates();
+// The object of a window, attaching the one being created at its first
+// message; null when it has none.
+CWnd* AfxAttachOnFirstMessage(HWND hWnd);
+// One message to the object's WindowProc, as the current message for
+// Default(); WM_NCDESTROY then detaches it and runs PostNcDestroy.
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

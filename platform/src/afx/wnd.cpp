@@ -1,7 +1,6 @@
 // CWnd: creating windows, the message path through the map, and the
 // members that wrap the layer's window calls.
 #include "afx/afxwnd.h"
-#include "afx_control_messages.h"
 #include "afx_internal.h"
 
 HWND AfxGetDlgItem(HWND hWndParent, int nID) {

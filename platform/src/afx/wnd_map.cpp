@@ -94,17 +94,7 @@ namespace {
 thread_local AfxCurrentMessage* t_current = nullptr;
 }
 
-LRESULT CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  AfxTaskState& state = AfxGetTaskState();
-  CWnd* pWnd = FromHandlePermanent(hWnd);
-  if (!pWnd && state.pWndInit) {
-    // The creation hook: the first message of a window being created by
-    // CreateEx (WM_GETMINMAXINFO or WM_NCCREATE) attaches its object.
-    pWnd = state.pWndInit;
-    state.pWndInit = nullptr;
-    pWnd->Attach(hWnd);
-  }
-  if (!pWnd) return ::DefWindowProc(hWnd, message, wParam, lParam);
+LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   AfxCurrentMessage current{hWnd, message, wParam, lParam};
   AfxCurrentMessage* saved = t_current;
   t_current = &current;
@@ -122,6 +112,26 @@ LRESULT CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) 
     pWnd->PostNcDestroy();
   }
   return r;
+}
+
+CWnd* AfxAttachOnFirstMessage(HWND hWnd) {
+  AfxTaskState& state = AfxGetTaskState();
+  CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+  if (!pWnd && state.pWndInit) {
+    // The creation hook: the first message of a window being created by
+    // CreateEx or a dialog call (WM_GETMINMAXINFO or WM_NCCREATE) attaches
+    // its object.
+    pWnd = state.pWndInit;
+    state.pWndInit = nullptr;
+    pWnd->Attach(hWnd);
+  }
+  return pWnd;
+}
+
+LRESULT CWnd::AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CWnd* pWnd = AfxAttachOnFirstMessage(hWnd);
+  if (!pWnd) return ::DefWindowProc(hWnd, message, wParam, lParam);
+  return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
 }
 
 LRESULT CWnd::Default() {

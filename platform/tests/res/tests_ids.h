@@ -39,3 +39,8 @@
 #define IDM_ROUTE_APP 704
 #define IDM_ROUTE_NONE 705
 #define IDM_CHECKED 706
+
+// The framework tests' dialog with data exchange.
+#define IDD_AFX_NAME 610
+#define IDC_AFX_NAME 611
+#define IDC_AFX_COUNT 612
