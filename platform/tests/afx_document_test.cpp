@@ -4,7 +4,8 @@
 // archive layout); commands routed view, document, frame, application;
 // the menus' update-UI pass; the
 // creation hook, a frame whose OnCreate refuses, and temporary window
-// objects freed by the idle step.
+// objects freed by the idle step; owner-draw lists measuring and drawing
+// through their own objects.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -332,6 +333,34 @@ TEST_F(AfxDocument, ObjectsMeetTheirWindowsFirstMessagesAndLetGo) {
   CRefusingFrame* refusing = new CRefusingFrame;
   EXPECT_FALSE(refusing->LoadFrame(IDR_NOTES));
   EXPECT_EQ(CRefusingFrame::s_deleted, 1);
+}
+
+class CDrawnList : public CListBox {
+ public:
+  void MeasureItem(LPMEASUREITEMSTRUCT mis) override {
+    mis->itemHeight = 20;
+    m_measured = true;
+  }
+  void DrawItem(LPDRAWITEMSTRUCT dis) override { m_drawn.push_back(dis->itemID); }
+  bool m_measured = false;
+  std::vector<UINT> m_drawn;
+};
+
+TEST_F(AfxDocument, OwnerDrawListsMeasureWhileCreatedAndDrawThemselves) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 200, 0, 0));
+  CDrawnList list;
+  ASSERT_TRUE(list.Create(WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(0, 0, 150, 150), &parent, 42));
+  EXPECT_TRUE(list.m_measured) << "WM_MEASUREITEM during creation reaches the list's own object";
+  EXPECT_EQ(CWnd::FromHandlePermanent(list.m_hWnd), &list);
+  list.AddString("one");
+  list.AddString("two");
+  CString text;
+  list.GetText(1, text);
+  EXPECT_EQ(std::string(text), "two");
+  list.UpdateWindow();
+  EXPECT_FALSE(list.m_drawn.empty()) << "the parent's WM_DRAWITEM goes to the list's DrawItem";
+  parent.DestroyWindow();
 }
 
 }  // namespace

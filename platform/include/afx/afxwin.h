@@ -2,7 +2,7 @@
 // CString, collections, files and archives, exceptions, command targets
 // with message maps and command UI, geometry, the application object,
 // windows and drawing objects, frames, views, documents and templates,
-// dialogs with data exchange.
+// dialogs with data exchange, the standard controls.
 #pragma once
 
 #include "windows.h"
@@ -23,3 +23,4 @@
 #include "afx/afxview.h"
 #include "afx/afxdoc.h"
 #include "afx/afxdlg.h"
+#include "afx/afxctl.h"

@@ -55,3 +55,6 @@ CWnd* AfxAttachOnFirstMessage(HWND hWnd);
 // One message to the object's WindowProc, as the current message for
 // Default(); WM_NCDESTROY then detaches it and runs PostNcDestroy.
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_DRAWITEM or WM_MEASUREITEM of a parent to its list or combo box's
+// object; FALSE when the control has none.
+BOOL AfxReflectOwnerDraw(HWND hWndParent, UINT message, LPARAM lParam);

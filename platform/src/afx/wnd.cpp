@@ -76,7 +76,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     if (pResult) *pResult = 1;
     return TRUE;
   }
-  return AfxDispatchWindowMessage(this, message, wParam, lParam, pResult, &CWnd::FromHandle);
+  if (AfxDispatchWindowMessage(this, message, wParam, lParam, pResult, &CWnd::FromHandle)) return TRUE;
+  // Owner-draw controls with objects of their own draw and measure themselves.
+  if ((message == WM_DRAWITEM || message == WM_MEASUREITEM) && AfxReflectOwnerDraw(m_hWnd, message, lParam)) {
+    if (pResult) *pResult = TRUE;
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return AfxDispatchCommand(this, wParam, lParam); }
