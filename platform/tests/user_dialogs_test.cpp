@@ -213,4 +213,72 @@ TEST_F(DialogTest, NestedModalDialogsGiveEachOwnerBackAsItWas) {
   }
 }
 
+// A subclassed edit as the programs write them: digits only, and Enter
+// kept by the control (WM_GETDLGCODE) instead of pressing OK.
+thread_local LONG g_edit_proc = 0;
+thread_local int g_enters = 0;
+LRESULT NumberProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CHAR && !(wParam >= '0' && wParam <= '9') && wParam != '.' && wParam != VK_BACK) return 0;
+  if (msg == WM_GETDLGCODE && lParam && reinterpret_cast<MSG*>(lParam)->wParam == VK_RETURN) return DLGC_WANTALLKEYS;
+  if (msg == WM_KEYDOWN && wParam == VK_RETURN) {
+    ++g_enters;
+    return 0;
+  }
+  return CallWindowProc(g_edit_proc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(DialogTest, ModelessDialogWithSubclassedEditAndItemNumbers) {
+  Form f;
+  g_form = &f;
+  HWND dlg = CreateDialogParam(session_.instance(), MAKEINTRESOURCE(IDD_CONNECT), caller_.hwnd(), &ConnectProc, 7);
+  ASSERT_TRUE(dlg);
+  EXPECT_TRUE(IsWindowVisible(dlg));
+  EXPECT_EQ(f.init_param, 7);
+  HWND edit = GetDlgItem(dlg, IDC_PASS);
+  g_edit_proc = SetWindowLong(edit, GWL_WNDPROC, &NumberProc);
+  ASSERT_NE(g_edit_proc, 0);
+  SetText(dlg, IDC_PASS, "a1b2.5");
+  EXPECT_EQ(Text(dlg, IDC_PASS), "12.5");
+  Key(dlg, VK_RETURN);
+  EXPECT_EQ(g_enters, 1);
+  EXPECT_TRUE(f.host.empty());  // OK was not pressed
+  // GetDlgItemInt reads the number the text starts with.
+  struct Case {
+    const char* text;
+    BOOL is_signed;
+    UINT value;
+    BOOL translated;
+  } cases[] = {{"12.5", FALSE, 12, TRUE}, {"  42", FALSE, 42, TRUE}, {"-3", TRUE, UINT(-3), TRUE},
+               {"-3", FALSE, 0, FALSE},   {"x1", FALSE, 0, FALSE},  {"65535", FALSE, 65535, TRUE},
+               {"65536", FALSE, 0, FALSE}, {"40000", TRUE, 0, FALSE}};
+  for (auto& c : cases) {
+    SetDlgItemText(dlg, IDC_HOST, c.text);
+    BOOL translated = 2;
+    EXPECT_EQ(GetDlgItemInt(dlg, IDC_HOST, &translated, c.is_signed), c.value) << c.text;
+    EXPECT_EQ(translated, c.translated) << c.text;
+  }
+  SetDlgItemInt(dlg, IDC_HOST, UINT(-5), TRUE);
+  EXPECT_EQ(Text(dlg, IDC_HOST), "-5");
+  // The subclass goes back; Enter in an edit now presses the default button.
+  SetWindowLong(edit, GWL_WNDPROC, g_edit_proc);
+  Click(dlg, edit);
+  Key(dlg, VK_RETURN);
+  EXPECT_EQ(f.pass, "12.5");
+  // DM_SETDEFID moves the default: Enter in the edit presses Cancel.
+  SendMessage(dlg, DM_SETDEFID, IDCANCEL, 0);
+  EXPECT_EQ(SendMessage(dlg, DM_GETDEFID, 0, 0), MAKELONG(IDCANCEL, DC_HASDEFID));
+  EXPECT_EQ(GetWindowLong(GetDlgItem(dlg, IDCANCEL), GWL_STYLE) & 0x0F, BS_DEFPUSHBUTTON);
+  EXPECT_EQ(GetWindowLong(GetDlgItem(dlg, IDOK), GWL_STYLE) & 0x0F, BS_PUSHBUTTON);
+  f.notices.clear();
+  Key(dlg, VK_RETURN);
+  EXPECT_EQ(Count(f, IDCANCEL, BN_CLICKED), 1);
+  // A disabled Cancel: Esc does nothing.
+  EnableWindow(GetDlgItem(dlg, IDCANCEL), FALSE);
+  f.notices.clear();
+  Key(dlg, VK_ESCAPE);
+  EXPECT_EQ(Count(f, IDCANCEL, BN_CLICKED), 0);
+  DestroyWindow(dlg);
+  EXPECT_FALSE(IsWindow(edit));
+}
+
 }  // namespace
