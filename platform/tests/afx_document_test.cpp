@@ -2,10 +2,9 @@
 // its document saved, changed, reopened and closed with the save prompt
 // answered through the modal hook (the file's bytes checked against the
 // archive layout); commands routed view, document, frame, application;
-// the menus' update-UI pass; the
-// creation hook, a frame whose OnCreate refuses, and temporary window
-// objects freed by the idle step; owner-draw lists measuring and drawing
-// through their own objects.
+// the menus' update-UI pass; the creation hook, a frame whose OnCreate
+// refuses, and temporary window objects freed by the idle step; owner-draw
+// lists measuring and drawing through their own objects.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
