@@ -85,6 +85,25 @@ TEST(AfxDialog, DataExchangeRefusesATooLongValueWithTheFrameworksText) {
   EXPECT_EQ(dlg.m_hWnd, 0) << "the object lets go of the ended dialog";
 }
 
+TEST(AfxDialog, SetDialogBkColorAnswersTheDialogsColourRequests) {
+  win16test::Session session;
+  CWinApp app("Names");
+  char cmd[1] = "";
+  app.SetInstanceData(session.instance(), 0, cmd, SW_SHOW);
+  app.SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+  CNameDlg dlg;
+  ASSERT_TRUE(dlg.Create(IDD_AFX_NAME));
+  HDC hdc = GetDC(dlg.m_hWnd);
+  HBRUSH brush = static_cast<HBRUSH>(SendMessage(dlg.m_hWnd, WM_CTLCOLOR, hdc, MAKELONG(dlg.m_hWnd, CTLCOLOR_DLG)));
+  EXPECT_NE(brush, 0);
+  EXPECT_EQ(GetBkColor(hdc), RGB(192, 192, 192));
+  HBRUSH edit = static_cast<HBRUSH>(SendMessage(dlg.m_hWnd, WM_CTLCOLOR, hdc, MAKELONG(dlg.m_hWnd, CTLCOLOR_EDIT)));
+  EXPECT_NE(edit, brush) << "edit fields keep the system's colours";
+  ReleaseDC(dlg.m_hWnd, hdc);
+  dlg.DestroyWindow();
+  EXPECT_EQ(dlg.m_hWnd, 0);
+}
+
 TEST(AfxDialog, CancelLeavesTheMembersAsTheyWere) {
   win16test::Session session;
   CWinApp app("Names");

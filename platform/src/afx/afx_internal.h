@@ -25,6 +25,8 @@ struct AfxTaskState {
   COLORREF dlgBkColor = 0;
   COLORREF dlgTextColor = 0;
   BOOL dlgColorsSet = FALSE;
+  HBRUSH dlgBrush = 0;  // the dialogs' background brush of those colours
+  COLORREF dlgBrushColor = 0;
   // The windows: permanent objects by handle, the object whose window
   // CreateEx is making (attached at its first message), class names made.
   std::map<HWND, CWnd*> windows;
