@@ -140,6 +140,8 @@ PeerProcess::PeerProcess(const std::vector<std::string>& argv, const std::string
     dup2(devnull, 0);
     dup2(out, 1);
     dup2(out, 2);
+    // Nothing else of the test's stays open in the peer (pipes, sockets).
+    close_range(3, ~0U, 0);
     if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(126);
     setpgid(0, 0);
     execvp(args[0], args.data());

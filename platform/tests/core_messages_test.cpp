@@ -210,4 +210,33 @@ TEST(Messages, WaitsDoNotSpinOverMessagesTheyDoNotTake) {
   EXPECT_LT(share, 0.5);
 }
 
+// PeekMessage with PM_NOYIELD keeps the session lock: a task waiting for its
+// turn with work to do does not run until the caller yields.
+TEST(Messages, PeekWithNoYieldLetsNoOtherTaskRun) {
+  Session session;
+  std::atomic<HTASK> other_task{0};
+  std::atomic<int> runs{0};
+  std::thread other([&] {
+    other_task = win16::core::AttachTask(0);
+    MSG msg;
+    while (GetMessage(&msg, NULL, 0, 0)) ++runs;
+    win16::core::DetachTask();
+  });
+  ASSERT_TRUE(win16test::PumpUntil([&] { return other_task != 0; }));
+  ASSERT_TRUE(PostAppMessage(other_task, WM_USER, 0, 0));
+  // The other task wakes and waits for its turn.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (win16::core::SessionLockWaiters() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::yield();
+  ASSERT_GT(win16::core::SessionLockWaiters(), 0u);
+  MSG msg;
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(PeekMessage(&msg, NULL, 0, 0, PM_REMOVE | PM_NOYIELD));
+  EXPECT_EQ(runs, 0);
+  // Without it, the other task runs.
+  EXPECT_TRUE(win16test::PumpUntil([&] { return runs == 1; }));
+  PostAppMessage(other_task, WM_QUIT, 0, 0);
+  EXPECT_TRUE(win16test::PumpUntil([&] { return !IsTask(other_task); }));
+  other.join();
+}
+
 }  // namespace

@@ -69,10 +69,11 @@ TEST(Display, TheXWindowShowsTheScreenAndXInputReachesTheCallback) {
   const std::string saved = old_display ? old_display : "";
   setenv("DISPLAY", xvfb.display().c_str(), 1);
   Inbox inbox;
-  win16::display::SetInputCallback(&Inbox::Take, &inbox);
   {
     win16test::Session session({{"display", "backend", "x11"}, {"display", "size", "320x240"}});
     ASSERT_TRUE(win16::display::DisplayActive());
+    // In place of USER's system queue, which takes the callback as the session starts.
+    win16::display::SetInputCallback(&Inbox::Take, &inbox);
     const Window window = win16::display::X11Window();
     ASSERT_NE(window, 0u);
 

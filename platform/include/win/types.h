@@ -81,13 +81,17 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 // Windows code may write it where a handle or a number goes as well as where
 // a pointer does: GetMessage(&msg, NULL, 0, 0), HWND h = NULL,
 // SetTimer(NULL, 0, ms, proc). The compilers' warnings about NULL used as
-// a number are off from here on, whatever order the headers come in.
+// a number are off from here on, whatever order the headers come in, and so
+// is clang's about a LONG cast to a procedure ((WNDPROC)GetWindowLong(...)):
+// the LONG is the layer's number for the procedure.
 #if defined(__clang__)
 #pragma clang diagnostic ignored "-Wnull-conversion"
 #pragma clang diagnostic ignored "-Wnull-arithmetic"
+#pragma clang diagnostic ignored "-Wint-to-pointer-cast"
 #elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wconversion-null"
 #pragma GCC diagnostic ignored "-Wpointer-arith"
+#pragma GCC diagnostic ignored "-Wint-to-pointer-cast"
 #endif
 
 #define LOBYTE(w) ((BYTE)((WORD)(w) & 0xFF))

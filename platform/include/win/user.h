@@ -215,15 +215,24 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 void MessageBeep(UINT type);
 
 namespace win16 {
-// Tests answer modal windows through this hook: it sees each message box
-// (and later each dialog) as it opens and returns the button pressed, or 0
-// to leave the box to its default.
+// Tests answer modal windows through this hook: it sees each message box,
+// dialog and menu pop-up as it opens. For a message box it returns the
+// button pressed, or 0 to leave the box to the input that comes (its
+// default when no display runs and no input is queued); for a dialog or a
+// menu it may fill fields or send input (win16test's Click, Type, ...).
+enum ModalKind { kModalMessageBox, kModalDialog, kModalMenu };
 struct ModalWindow {
   const char* caption;
   const char* text;
   UINT type;
-  HWND hwnd;  // dialogs only
+  HWND hwnd;  // the window that opened
+  ModalKind kind = kModalMessageBox;
 };
 typedef int (*ModalHook)(const ModalWindow& window, void* context);
 void SetModalHook(ModalHook hook, void* context);
+// The hook now set (null for none), so that a helper can chain to it.
+ModalHook GetModalHook(void** context);
 }  // namespace win16
+
+// The screen half: window tree, painting, input, menus (win/user_screen.h).
+#include "win/user_screen.h"

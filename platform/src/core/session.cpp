@@ -28,9 +28,11 @@ struct SessionState {
   std::condition_variable ended;
 };
 
+// Never destroyed: an ending task's thread signals its end as the process
+// may be exiting.
 SessionState& State() {
-  static SessionState state;
-  return state;
+  static SessionState* state = new SessionState;
+  return *state;
 }
 
 void AskToEnd(HTASK task) {

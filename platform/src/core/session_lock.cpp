@@ -20,9 +20,11 @@ struct Baton {
   std::thread::id owner;
 };
 
+// Never destroyed: a program's task thread may still be handing the lock
+// on while the process exits.
 Baton& TheBaton() {
-  static Baton baton;
-  return baton;
+  static Baton* baton = new Baton;
+  return *baton;
 }
 
 }  // namespace
@@ -64,8 +66,8 @@ void SessionLockMissing(const char* entry) {
 }
 
 std::recursive_mutex& TableLock() {
-  static std::recursive_mutex lock;
-  return lock;
+  static std::recursive_mutex* lock = new std::recursive_mutex;  // never destroyed, as the baton
+  return *lock;
 }
 
 }  // namespace win16::core

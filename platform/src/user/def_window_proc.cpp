@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/screen_internal.h"
 #include "user/window.h"
 
 using namespace win16::user;
@@ -36,8 +37,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_QUERYENDSESSION:
       return TRUE;
-    default:
-      return 0;
+    default: {
+      LRESULT result = 0;
+      ScreenDefWindowProc(hwnd, msg, wParam, lParam, &result);
+      return result;
+    }
   }
 }
 

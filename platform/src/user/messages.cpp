@@ -68,7 +68,6 @@ BOOL WaitMessage() {
   return TRUE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT DispatchMessage(const MSG* msg) {
   WIN16_REQUIRE_SESSION_LOCK("DispatchMessage");

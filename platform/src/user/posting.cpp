@@ -1,6 +1,8 @@
 // PostMessage, PostAppMessage and PostQuitMessage: a posted message goes to
 // the queue of the window's task and wakes its wait; to a destroyed window
-// or a task that is ending it is not posted.
+// or a task that is ending it is not posted. Posting needs no session lock:
+// a thread that is no task (a display thread) hands its work to a window's
+// task this way, and the task runs the procedure.
 #include "core/task.h"
 #include "user/queue.h"
 #include "user/window.h"

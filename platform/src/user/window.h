@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "user/window_screen.h"
 #include "win/user.h"
 
 namespace win16::user {
@@ -50,6 +51,7 @@ struct Window {
   std::vector<BYTE> extra;
   std::map<std::string, HANDLE> props;  // names upper-cased; atoms as "#n"
   bool destroying = false;
+  WindowScreen screen;  // frame, paint flags, menu bar, placement (user/window_screen.h)
 };
 
 // ---- The window table (window_table.cpp), under core::TableLock() --------
@@ -64,6 +66,14 @@ std::vector<HWND> WindowsOfTask(HTASK task);
 // Stores a new window and links it into the tree: a child at the bottom of
 // its siblings, a top-level window at the top. 0 when no handle is free.
 HWND AddWindow(std::shared_ptr<Window> w);
+// Moves a window among its siblings: after insert_after, or HWND_TOP or
+// HWND_BOTTOM. Owned top-level windows are kept above their owners.
+void Restack(HWND hwnd, HWND insert_after);
+// Takes a window out of its siblings' order without forgetting it (the
+// desktop window, which is no top-level window among the others).
+void Unlist(HWND hwnd);
+// Moves a window under another parent (0: top-level), on top of its new siblings.
+void Relink(HWND hwnd, HWND new_parent);
 // Unlinks a window from the tree and forgets it.
 void RemoveWindow(HWND hwnd);
 void DestroyTaskWindows(HTASK task);

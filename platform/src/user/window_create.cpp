@@ -5,6 +5,7 @@
 #include "core/task.h"
 #include "user/classes.h"
 #include "user/queue.h"
+#include "user/screen_internal.h"
 #include "user/window.h"
 
 using namespace win16::user;
@@ -26,13 +27,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
   w->ex_style = exStyle;
   if (windowName && !IS_INTRESOURCE(windowName)) w->text = windowName;
   w->id = (style & WS_CHILD) ? WORD(menu) : 0;
-  if (x == CW_USEDEFAULT) x = 0, y = 0;
-  if (width == CW_USEDEFAULT) width = 400, height = 300;
-  w->rect = MakeRect(x, y, x + width, y + height);
-  w->client = MakeRect(0, 0, width, height);
+  if (!(style & WS_CHILD) && menu && IsMenu(menu)) w->screen.menu = menu;
+  PrepareNewWindow(*w, x, y, width, height);
+  w->client = MakeRect(0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top);
   w->extra.assign(size_t(std::max(0, cls->wc.cbWndExtra)), 0);
   HWND hwnd = AddWindow(w);
   if (!hwnd) return 0;
+  RecalcClientRect(hwnd);
 
   CREATESTRUCT cs{param, hInstance, menu, parent, height, width, y, x, LONG(style), windowName, className, exStyle};
   if (!SendMessage(hwnd, WM_NCCREATE, 0, LPARAM(&cs))) {
@@ -43,6 +44,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     DestroyWindow(hwnd);
     return 0;
   }
+  if (IsWindow(hwnd)) FinishNewWindow(hwnd);
   return IsWindow(hwnd) ? hwnd : 0;
 }
 
@@ -55,6 +57,7 @@ BOOL DestroyWindow(HWND hwnd) {
   WIN16_REQUIRE_SESSION_LOCK("DestroyWindow");
   auto w = FindWindowRecord(hwnd);
   if (!w || w->destroying) return FALSE;
+  OnWindowDestroying(hwnd);
   w->destroying = true;
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   std::vector<HWND> kids;
@@ -73,6 +76,7 @@ BOOL DestroyWindow(HWND hwnd) {
   for (HWND o : owned) DestroyWindow(o);
   DropTimersOf(hwnd);
   DropMessagesOf(hwnd);
+  OnWindowDestroyed(hwnd);
   RemoveWindow(hwnd);
   return TRUE;
 }

@@ -1,5 +1,5 @@
 // What a program asks of and sets on a window: whether it is one, its parent
-// and task, finding top-level windows, showing, enabling and its text.
+// and task, finding top-level windows, enabling and its text (showing is placement.cpp's).
 #include <strings.h>
 
 #include <algorithm>
@@ -32,18 +32,6 @@ HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     return hwnd;
   }
   return 0;
-}
-
-BOOL ShowWindow(HWND hwnd, int cmd) {
-  auto w = FindWindowRecord(hwnd);
-  if (!w) return FALSE;
-  BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
-  if (cmd == SW_HIDE)
-    w->style &= ~DWORD(WS_VISIBLE);
-  else
-    w->style |= WS_VISIBLE;
-  if (bool(was) != bool(w->style & WS_VISIBLE)) SendMessage(hwnd, WM_SHOWWINDOW, cmd != SW_HIDE, 0);
-  return was;
 }
 
 BOOL IsWindowVisible(HWND hwnd) {

@@ -96,6 +96,59 @@ void RemoveWindow(HWND hwnd) {
   Table().windows.Remove(hwnd);
 }
 
+void Restack(HWND hwnd, HWND insert_after) {
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
+  auto w = Table().windows.Get(hwnd);
+  if (!w) return;
+  std::vector<HWND>* list = SiblingsOf(*w);
+  if (!list) return;
+  list->erase(std::remove(list->begin(), list->end(), hwnd), list->end());
+  size_t at = 0;
+  if (insert_after == HWND_BOTTOM) {
+    at = list->size();
+  } else if (insert_after != HWND_TOP && insert_after != HWND_TOPMOST && insert_after != HWND_NOTOPMOST) {
+    auto it = std::find(list->begin(), list->end(), insert_after);
+    at = it == list->end() ? 0 : size_t(it - list->begin()) + 1;
+  }
+  list->insert(list->begin() + long(at), hwnd);
+  if (w->parent) return;
+  // Owned windows stay above their owners: an owned window that has fallen
+  // below its owner goes just above it.
+  for (int round = 0; round < 64; ++round) {
+    bool moved = false;
+    for (size_t i = 0; i < list->size() && !moved; ++i) {
+      auto o = Table().windows.Get((*list)[i]);
+      if (!o || !o->owner) continue;
+      auto owner_at = std::find(list->begin(), list->end(), o->owner);
+      if (owner_at == list->end() || size_t(owner_at - list->begin()) > i) continue;
+      HWND owned = (*list)[i];
+      list->erase(list->begin() + long(i));
+      owner_at = std::find(list->begin(), list->end(), o->owner);
+      list->insert(owner_at, owned);
+      moved = true;
+    }
+    if (!moved) break;
+  }
+}
+
+void Unlist(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
+  auto w = Table().windows.Get(hwnd);
+  if (!w) return;
+  if (std::vector<HWND>* siblings = SiblingsOf(*w))
+    siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
+}
+
+void Relink(HWND hwnd, HWND new_parent) {
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
+  auto w = Table().windows.Get(hwnd);
+  if (!w) return;
+  if (std::vector<HWND>* siblings = SiblingsOf(*w))
+    siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
+  w->parent = new_parent;
+  if (std::vector<HWND>* siblings = SiblingsOf(*w)) siblings->insert(siblings->begin(), hwnd);
+}
+
 void DestroyTaskWindows(HTASK task) {
   std::vector<HWND> mine;
   {
