@@ -53,6 +53,9 @@ struct FtpdSession {
   unsigned generation = 0;
   // The last USER was refused (or not answered): a PASS cannot log in.
   int user_refused = 0;
+  // A PASS was refused: that ended the login attempt, and the next PASS
+  // needs a USER before it.
+  int need_user = 0;
   // QUIT was answered: the rest of the connection's input is ignored.
   int quitting = 0;
   // The reader is skipping the rest of an over-long line.

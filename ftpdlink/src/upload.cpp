@@ -19,6 +19,11 @@ namespace {
 
 constexpr long kDrainLimitSeconds = 40;
 
+// The stand-in handle that holds a path in the open-file table for the
+// slot's current connection: negative, never a file's, and never another
+// connection's.
+int HeldEntry(int slot) { return -2 - slot - kSlotCount * int(Slot(slot).generation & 0xFFFF); }
+
 int StartUpload(int slot, const FtpdArgs& args, bool append) {
   if (!RequireLogin(slot)) return 0;
   if (!HasPathArgument(args)) {
@@ -49,23 +54,33 @@ int StartUpload(int slot, const FtpdArgs& args, bool append) {
     Reply(slot, 550, "%s :open file failed. File being accessed.", argument);
     return 1;
   }
-  int mode = _O_WRONLY | _O_BINARY | _O_CREAT | (append ? _O_APPEND : _O_TRUNC);
-  int file = _sopen(path, mode, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  if (file < 0) {
-    Reply(slot, 550, "%s :open file failed", argument);
-    return 1;
-  }
-  if (!AddOpenFile(file, path)) {
-    _close(file);
+  // The path is held in the table while the data connection is set up, so
+  // that no other session starts on it meanwhile; the file itself is opened
+  // (and so emptied by STOR) only once the data connection is there.
+  const int held = HeldEntry(slot);
+  if (!AddOpenFile(held, path)) {
     Reply(slot, 550, "%s :open file failed. File being accessed.", argument);
     return 1;
   }
   SOCKET data = OpenDataConnection(slot);
   if (data == INVALID_SOCKET || !StillHeld(hold)) {
     if (data != INVALID_SOCKET) closesocket(data);
-    DropLocalFile(file);
+    RemoveOpenFile(held);
     return 1;
   }
+  int mode = _O_WRONLY | _O_BINARY | _O_CREAT | (append ? _O_APPEND : _O_TRUNC);
+  int file = _sopen(path, mode, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  if (file < 0) {
+    RemoveOpenFile(held);
+    // The client is connected and waits for data: the reset tells it that
+    // none will be taken.
+    linger reset{1, 0};
+    setsockopt(data, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof reset);
+    closesocket(data);
+    Reply(slot, 550, "%s :open file failed", argument);
+    return 1;
+  }
+  SetOpenFileHandle(held, file);
   StartTransfer(slot, data, file, kMsgUpload, FD_READ | FD_CLOSE, UploadStep);
   return 1;
 }
