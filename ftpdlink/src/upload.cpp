@@ -72,10 +72,6 @@ int StartUpload(int slot, const FtpdArgs& args, bool append) {
   int file = _sopen(path, mode, _SH_DENYNO, _S_IREAD | _S_IWRITE);
   if (file < 0) {
     RemoveOpenFile(held);
-    // The client is connected and waits for data: the reset tells it that
-    // none will be taken.
-    linger reset{1, 0};
-    setsockopt(data, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof reset);
     closesocket(data);
     Reply(slot, 550, "%s :open file failed", argument);
     return 1;

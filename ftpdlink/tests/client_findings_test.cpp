@@ -1,7 +1,7 @@
-// What real clients found: a password retried without USER, an upload
-// without a usable PORT, NLST's final reply as curl reads it, lines ended
-// by a bare LF, a client's control characters echoed in replies, and many
-// clients connecting at once.
+// What real clients found: long host names that listings did not show, a
+// password retried without USER, an upload without a usable PORT, NLST's
+// final reply as curl reads it, lines ended by a bare LF, a client's control
+// characters echoed in replies, and many clients connecting at once.
 #include "engine_fixture.h"
 
 #include <chrono>
@@ -19,6 +19,32 @@ class FtpdClientFindings : public EngineTest {
     app_->ReserveSlots(3);
   }
 };
+
+TEST_F(FtpdClientFindings, LongHostNamesAreListedAndFetchedByTheirAliases) {
+  std::ofstream(Home("probe_list.txt")) << "probe";
+  std::ofstream(Home("my file.txt")) << "blank name";
+  std::ofstream(Home("PLAIN.TXT")) << "plain";
+  int status = RunPython(R"PY(
+import re
+f = connect("anna", "secret")
+names = f.nlst()
+out(len(names), "plain.txt" in names)
+lines = []
+f.retrlines("LIST", lines.append)
+for n in names:
+    if n == "plain.txt":
+        continue
+    assert re.fullmatch(r"(prob|myfi)~[0-9a-f]{3}\.txt", n), n
+    data = []
+    f.retrbinary("RETR " + n.upper(), data.append)
+    out(b"".join(data).decode(), any(l.startswith(n + " ") for l in lines))
+)PY");
+  ASSERT_EQ(status, 0);
+  std::string out = Output();
+  EXPECT_EQ(out.substr(0, out.find('\n')), "3 True");
+  EXPECT_NE(out.find("\nprobe True\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("\nblank name True\n"), std::string::npos) << out;
+}
 
 TEST_F(FtpdClientFindings, ARefusedPasswordEndsTheLoginAttempt) {
   int status = RunPython(R"PY(
