@@ -29,6 +29,7 @@ void EndTransfer(int slot, bool abort) {
   s.pending_count = 0;
   s.send_offset = 0;
   s.no_more_data = 0;
+  std::vector<char>().swap(s.data_buffer);
 }
 
 void DropLocalFile(int handle) {
@@ -44,6 +45,7 @@ bool StartTransfer(int slot, SOCKET data, int file, UINT message, long events, D
   s.pending_count = 0;
   s.send_offset = 0;
   s.no_more_data = 0;
+  s.data_buffer.resize(kDataBufferSize);
   s.data_step = step;
   if (WSAAsyncSelect(data, s.hidden_window, message, events) == SOCKET_ERROR) {
     LogSocketError(slot, "WSAAsyncSelect() on data socket");

@@ -89,31 +89,51 @@ void FailUpload(int slot, const char* format, const char* argument = nullptr) {
 }
 
 // Writes what was received; false (after the failure reply) on a write error.
-bool WriteReceived(int slot, int count) {
+bool WriteReceived(int slot, size_t count) {
   FtpdSession& s = Slot(slot);
-  int written = _write(s.open_file, s.transfer_buffer, unsigned(count));
+  int written = _write(s.open_file, s.data_buffer.data(), unsigned(count));
   if (written < 0) {
     FailUpload(slot, "errno: %s", ErrorText(errno));
     return false;
   }
-  if (written < count) {
+  if (size_t(written) < count) {
     FailUpload(slot, "write errno: run out of disk space.");
     return false;
   }
   return true;
 }
 
-// One receive: 1 data written, 0 the end of the data, -1 nothing yet,
-// -2 the upload failed (answered).
+// Takes what the data socket holds, up to a buffer, and writes it:
+// 1 data written, 0 the end of the data (after what came before it), -1
+// nothing yet, -2 the upload failed (answered).
 int ReceiveOnce(int slot) {
   FtpdSession& s = Slot(slot);
-  int n = recv(s.data_socket, s.transfer_buffer, int(sizeof s.transfer_buffer), 0);
-  if (n > 0) return WriteReceived(slot, n) ? 1 : -2;
-  if (n == 0) return 0;
-  if (WSAGetLastError() == WSAEWOULDBLOCK) return -1;
-  LogSocketError(slot, "recv()");
-  FailUpload(slot, "Socket error, can't complete data transfer.");
-  return -2;
+  size_t fill = 0;
+  int outcome = 1;
+  int error = 0;
+  while (fill < s.data_buffer.size()) {
+    int n = recv(s.data_socket, s.data_buffer.data() + fill, int(s.data_buffer.size() - fill), 0);
+    if (n > 0) {
+      fill += size_t(n);
+      continue;
+    }
+    if (n == 0) {
+      outcome = 0;
+    } else if ((error = WSAGetLastError()) == WSAEWOULDBLOCK) {
+      outcome = fill ? 1 : -1;
+    } else {
+      outcome = -3;
+    }
+    break;
+  }
+  if (fill > 0 && !WriteReceived(slot, fill)) return -2;
+  if (outcome == -3) {
+    WSASetLastError(error);
+    LogSocketError(slot, "recv()");
+    FailUpload(slot, "Socket error, can't complete data transfer.");
+    return -2;
+  }
+  return outcome;
 }
 
 bool ReadableNow(SOCKET socket) {
