@@ -95,7 +95,10 @@ HWND CreateWindow(LPCSTR, LPCSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTA
   g.windows.insert(h);
   return h;
 }
-BOOL DestroyWindow(HWND hwnd) { return g.windows.erase(hwnd) ? TRUE : FALSE; }
+BOOL DestroyWindow(HWND hwnd) {
+  g.words.erase(hwnd);
+  return g.windows.erase(hwnd) ? TRUE : FALSE;
+}
 BOOL IsWindow(HWND hwnd) { return hwnd == ApplicationWindow() || g.windows.count(hwnd); }
 LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
 WORD GetWindowWord(HWND hwnd, int) { return g.words[hwnd]; }
