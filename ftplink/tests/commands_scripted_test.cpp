@@ -202,7 +202,7 @@ TEST_F(CommandsScriptedTest, EmptyTextsKeepTheCommandsBlank) {
       {"CWD ", [](FtpHandle h) { EXPECT_TRUE(FTPCWD(h, "")); }},
       {"HELP", [](FtpHandle h) { EXPECT_EQ(FTPREMOTEHELP(h, ""), 0); }},
       {"CWD ",
-       [this, kAsync](FtpHandle h) {
+       [=, this](FtpHandle h) {
          ASSERT_TRUE(ASYNCFTPCWD(h, nullptr, caller_->hwnd(), kAsync));
          auto notice = caller_->WaitFor(kAsync);
          ASSERT_TRUE(notice);
