@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "ftpdlink.h"
 #include "winsock.h"
@@ -53,8 +53,9 @@ struct FtpdSession {
   char transfer_buffer[kTransferSize] = {};  // the RETR and STOR notice's text
   unsigned pending_count = 0;
   unsigned send_offset = 0;
-  // The data of the running transfer (kDataBufferSize bytes), held while it runs.
-  std::vector<char> data_buffer;
+  // The data of the running transfer (kDataBufferSize bytes): made at the
+  // slot's first transfer and kept for the next ones.
+  std::unique_ptr<char[]> data_buffer;
 
   // Counts the connections of this slot: raised when a client is accepted,
   // when its connection ends and when the slot is released, so that a

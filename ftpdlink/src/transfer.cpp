@@ -29,7 +29,6 @@ void EndTransfer(int slot, bool abort) {
   s.pending_count = 0;
   s.send_offset = 0;
   s.no_more_data = 0;
-  std::vector<char>().swap(s.data_buffer);
 }
 
 void DropLocalFile(int handle) {
@@ -45,7 +44,7 @@ bool StartTransfer(int slot, SOCKET data, int file, UINT message, long events, D
   s.pending_count = 0;
   s.send_offset = 0;
   s.no_more_data = 0;
-  s.data_buffer.resize(kDataBufferSize);
+  if (!s.data_buffer) s.data_buffer = std::make_unique_for_overwrite<char[]>(kDataBufferSize);
   s.data_step = step;
   if (WSAAsyncSelect(data, s.hidden_window, message, events) == SOCKET_ERROR) {
     LogSocketError(slot, "WSAAsyncSelect() on data socket");

@@ -91,7 +91,7 @@ void FailUpload(int slot, const char* format, const char* argument = nullptr) {
 // Writes what was received; false (after the failure reply) on a write error.
 bool WriteReceived(int slot, size_t count) {
   FtpdSession& s = Slot(slot);
-  int written = _write(s.open_file, s.data_buffer.data(), unsigned(count));
+  int written = _write(s.open_file, s.data_buffer.get(), unsigned(count));
   if (written < 0) {
     FailUpload(slot, "errno: %s", ErrorText(errno));
     return false;
@@ -111,8 +111,8 @@ int ReceiveOnce(int slot) {
   size_t fill = 0;
   int outcome = 1;
   int error = 0;
-  while (fill < s.data_buffer.size()) {
-    int n = recv(s.data_socket, s.data_buffer.data() + fill, int(s.data_buffer.size() - fill), 0);
+  while (fill < kDataBufferSize) {
+    int n = recv(s.data_socket, s.data_buffer.get() + fill, int(kDataBufferSize - fill), 0);
     if (n > 0) {
       fill += size_t(n);
       continue;
