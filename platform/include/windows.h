@@ -6,3 +6,5 @@
 #include "win/user.h"
 #include "win/styles.h"
 #include "win/resources.h"
+#include "win/gdi.h"
+#include "win/wnet.h"

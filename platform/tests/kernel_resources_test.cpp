@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -313,6 +315,24 @@ TEST(Resources, NamedTypesAndUserData) {
   EXPECT_EQ(SizeofResource(session.instance(), 0), 0u);
 }
 
+// Resources come from modules, but a program may hand USER a template of
+// its own: whatever the bytes, the readers stay inside them.
+TEST(Resources, ReadersStayInsideWhateverTheyAreGiven) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<BYTE> bytes(random() % 96);
+    for (BYTE& b : bytes) b = BYTE(random() % 4 == 0 ? 0xFF : random() % 4 == 0 ? 0 : random());
+    if (bytes.size() >= 4 && round % 2) bytes[0] = 40, bytes[1] = bytes[2] = bytes[3] = 0;  // a DIB's header size
+    std::span<const BYTE> data(bytes);
+    win16::resources::ParseDialogTemplate(data);
+    win16::resources::ParseMenuTemplate(data);
+    win16::resources::ParseAccelerators(data);
+    win16::resources::ParseBitmap(data);
+    win16::resources::ParseIcon(data);
+    win16::resources::ParseCursor(data);
+  }
+}
+
 // The resource-only library sits with the host test modules.
 class ResourceLibrary : public ::testing::Test {
  protected:
@@ -328,7 +348,7 @@ class ResourceLibrary : public ::testing::Test {
   std::optional<std::string> saved_;
 };
 
-TEST_F(ResourceLibrary, LoadedByBareNameAndFreed) {
+TEST_F(ResourceLibrary, LoadedByBareNameAndFreedWithOrWithoutCode) {
   win16test::Session session;
   for (const char* name : {"rcsample", "RCSAMPLE.DLL", "RcSample.dll"}) {
     HINSTANCE lib = LoadLibrary(name);
@@ -340,6 +360,13 @@ TEST_F(ResourceLibrary, LoadedByBareNameAndFreed) {
     EXPECT_EQ(GetModuleHandle("RCSAMPLE"), 0) << name;
     EXPECT_EQ(LoadString(lib, 1, buffer, sizeof buffer), 0) << "a freed library's handle finds nothing";
   }
+  // A library with code finds its resources from its LibMain on.
+  HINSTANCE lib = LoadLibrary("rccode.dll");
+  ASSERT_GE(lib, 32);
+  auto title = reinterpret_cast<LPCSTR (*)()>(GetProcAddress(lib, MAKEINTRESOURCE(2)));
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title(), "Library with code");
+  FreeLibrary(lib);
   EXPECT_EQ(LoadLibrary("nosuchrc.dll"), 2);
   EXPECT_LT(LoadLibrary("NOSUCHRC"), 32);
 }

@@ -9,6 +9,7 @@ foreach(case
     "bad_row|bad_row.grid:6: expected a row of 4 pixels, found 3"
     "bad_accelerator|bad_accelerator.rc:5: expected VIRTKEY, ASCII, NOINVERT, SHIFT, CONTROL or ALT, found 'CTRL'"
     "missing_endif|missing_endif.rc:6: expected #endif"
+    "no_windows_h|no_windows_h.rc:4: expected WS_POPUP to be defined: the script needs #include <windows.h>"
     "missing_picture|missing_picture.rc:3: cannot find the file no_such_strip.grid")
   string(REPLACE "|" ";" fields "${case}")
   list(GET fields 0 name)

@@ -86,9 +86,11 @@ bool Parser::Dialog(Resource& res) {
     rect[i] = int16_t(*v);
   }
   auto base = DefinedAll({"WS_POPUP", "WS_BORDER", "WS_SYSMENU"});
+  if (!base) return false;
   auto caption_style = Defined("WS_CAPTION");
+  if (!caption_style) return false;
   auto font_style = Defined("DS_SETFONT");
-  if (!base || !caption_style || !font_style) return false;
+  if (!font_style) return false;
   uint32_t style = *base;
   bool has_caption = false, has_font = false;
   std::string caption, face, class_name;

@@ -191,7 +191,7 @@ std::string Describe(const std::vector<Token>& tokens, size_t pos) {
     case TokenKind::String:
       return "\"" + t.text + "\"";
     case TokenKind::Number:
-      return std::to_string(t.number);
+      return t.text.empty() ? std::to_string(t.number) : t.text;
     default:
       return "'" + t.text + "'";
   }

@@ -344,6 +344,15 @@ bool Preprocessor::EvaluateCondition(const std::string& text, const Location& wh
   return true;
 }
 
+// A header's condition written for the C++ compiler (__has_include, casts)
+// that a script's expressions cannot read counts as false there.
+bool Preprocessor::Condition(const std::string& text, const Location& where, bool directives_only, bool& result) {
+  if (EvaluateCondition(text, where, result)) return true;
+  if (!directives_only) return false;
+  result = false;
+  return true;
+}
+
 bool Preprocessor::Directive(const std::string& text, const Location& where, bool directives_only, int depth,
                              std::vector<Conditional>& conditionals, std::vector<Token>& out) {
   size_t name_end = 0;
@@ -356,7 +365,7 @@ bool Preprocessor::Directive(const std::string& text, const Location& where, boo
     bool value = false;
     if (active) {
       if (name == "if") {
-        if (!EvaluateCondition(rest, where, value)) return false;
+        if (!Condition(rest, where, directives_only, value)) return false;
       } else {
         std::string macro = Trim(rest);
         if (macro.empty() || !IsIdentStart(macro[0])) return Fail(where, "expected a macro name");
@@ -377,7 +386,7 @@ bool Preprocessor::Directive(const std::string& text, const Location& where, boo
       c.taken = true;
     } else {
       bool value = false;
-      if (c.parent_active && !c.taken && !EvaluateCondition(rest, where, value)) return false;
+      if (c.parent_active && !c.taken && !Condition(rest, where, directives_only, value)) return false;
       c.active = c.parent_active && !c.taken && value;
       c.taken = c.taken || value;
     }

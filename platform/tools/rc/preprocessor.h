@@ -50,6 +50,7 @@ class Preprocessor {
                  std::vector<Conditional>& conditionals, std::vector<Token>& out);
   bool Expand(const std::vector<Token>& in, std::vector<Token>& out, std::set<std::string>& active, int depth);
   bool EvaluateCondition(const std::string& text, const Location& where, bool& result);
+  bool Condition(const std::string& text, const Location& where, bool directives_only, bool& result);
   bool Fail(const Location& where, const std::string& message);
 
   std::vector<std::string> include_dirs_;
