@@ -175,10 +175,10 @@ TEST_F(DosAliases, AnAliasStaysWhileItsFileExistsAndNeverPassesToAnother) {
   EXPECT_EQ(Listed("C:\\KEEP\\*.*", _A_NORMAL).count(alias), 0u);
 }
 
-TEST_F(DosAliases, NamesThatAreNoDosNamesAreNeverMade) {
+TEST_F(DosAliases, NamesDosRefusesAreNeverMade) {
   fs::create_directories(Host("MADE"));
   WriteHost("MADE/OLD.TXT", "old");
-  const char* bad[] = {"probe_list.txt", "my file.txt", "a.b.c", "NINECHARS.TXT", "NAME.LONG"};
+  const char* bad[] = {"my file.txt", "a.b.c", "probe+list.txt", "semi;colon"};
   for (const char* name : bad) {
     SCOPED_TRACE(name);
     std::string dos = std::string("C:\\MADE\\") + name;
@@ -206,7 +206,15 @@ TEST_F(DosAliases, NamesThatAreNoDosNamesAreNeverMade) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(Host("MADE"))) names.push_back(e.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"OLD.TXT"});
-  // DOS names of any letter case are made as given.
+  // DOS names of any letter case are made as given; parts too long are cut
+  // as DOS cuts them, and found again by the long name.
+  int fd = _sopen("C:\\MADE\\probe_list.text", _O_WRONLY | _O_CREAT | _O_BINARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  ASSERT_GE(fd, 5);
+  EXPECT_EQ(_close(fd), 0);
+  EXPECT_TRUE(fs::exists(Host("MADE/probe_li.tex")));
+  struct _stat st;
+  EXPECT_EQ(_stat("C:\\MADE\\PROBE_LIST.TEXT", &st), 0);
+  EXPECT_EQ(_unlink("C:\\MADE\\probe_li.tex"), 0);
   EXPECT_EQ(_mkdir("C:\\MADE\\newdir"), 0);
   EXPECT_EQ(_rename("C:\\MADE\\OLD.TXT", "C:\\MADE\\new.txt"), 0);
   EXPECT_TRUE(fs::is_directory(Host("MADE/newdir")));

@@ -173,6 +173,22 @@ std::optional<std::array<char, 11>> Name83(std::string_view name) {
   return out;
 }
 
+std::optional<std::string> DosTakes(std::string_view name) {
+  if (IsDosName(name)) return std::string(name);
+  size_t dot = name.find('.');
+  if (dot != std::string_view::npos && name.find('.', dot + 1) != std::string_view::npos) return std::nullopt;
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty()) return std::nullopt;
+  std::string taken(base.substr(0, 8));
+  if (!ext.empty()) {
+    taken.push_back('.');
+    taken.append(ext.substr(0, 3));
+  }
+  if (!IsDosName(taken)) return std::nullopt;
+  return taken;
+}
+
 std::string DosNameOf(const std::string& dir, const std::string& name) {
   if (IsDosName(name)) return name;
   Table& table = Aliases();

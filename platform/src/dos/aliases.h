@@ -26,6 +26,11 @@ namespace win16::dos {
 // "." and ".." are kept as they are.
 std::optional<std::array<char, 11>> Name83(std::string_view name);
 inline bool IsDosName(std::string_view name) { return Name83(name).has_value(); }
+// The name as DOS takes it: a name of DOS characters with at most one dot
+// whose parts are too long is cut to eight and three characters, as DOS
+// cuts it ("temp10000" is TEMP1000); nothing for a name DOS refuses
+// (blanks, several dots, characters DOS forbids).
+std::optional<std::string> DosTakes(std::string_view name);
 
 // The name under which DOS sees the entry `name` of the host directory
 // `dir`: the name itself when it is a DOS name, else its alias.

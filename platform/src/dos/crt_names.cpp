@@ -115,14 +115,15 @@ int _rename(const char* oldname, const char* newname) {
   if (S_ISDIR(st.st_mode) && !win16::kernel::AnsiEqualNoCase(ParentOf(from->dos), ParentOf(to->dos)))
     return FailErrno(kErrorAccessDenied);
   // The caller's spelling of the last component, without DOS's final dots:
-  // the new name, which must be a DOS name.
   std::string_view spelled = newname;
   size_t cut = spelled.find_last_of("\\/:");
   if (cut != std::string_view::npos) spelled.remove_prefix(cut + 1);
   while (!spelled.empty() && spelled.back() == '.') spelled.remove_suffix(1);
-  if (!IsDosName(spelled)) return FailErrno(kErrorInvalidName);
+  // the new name, as DOS takes it.
+  auto taken = DosTakes(spelled);
+  if (!taken) return FailErrno(kErrorInvalidName);
   std::string target = to->host;
-  if (same_entry) target = target.substr(0, target.rfind('/') + 1) + std::string(spelled);
+  if (same_entry) target = target.substr(0, target.rfind('/') + 1) + *taken;
   if (rename(from->host.c_str(), target.c_str()) != 0) return FailErrno(DosErrorFromErrno(errno));
   return 0;
 }

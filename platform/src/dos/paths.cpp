@@ -38,7 +38,11 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
   }
   closedir(d);
   if (best) return best;
-  return EntryOfAlias(dir, name);
+  if (auto entry = EntryOfAlias(dir, name)) return entry;
+  // A name too long for DOS stands for the name DOS cuts it to.
+  auto taken = DosTakes(name);
+  if (taken && *taken != name) return FindEntry(dir, *taken);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -121,6 +125,9 @@ std::optional<ResolvedPath> Resolve(std::string_view dos_path, int* dos_error) {
     if (entry) {
       components[i] = *entry;
       dos_names[i] = DosNameOf(result.host, *entry);
+    } else if (auto taken = DosTakes(components[i])) {
+      // A new entry gets the name DOS cuts the given one to.
+      components[i] = dos_names[i] = *taken;
     }
     result.host += "/" + components[i];
     if (!last) {
