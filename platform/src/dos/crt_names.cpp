@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/aliases.h"
 #include "dos/files.h"
 #include "dos/paths.h"
 #include "kernel/ansi_case.h"
@@ -113,15 +114,16 @@ int _rename(const char* oldname, const char* newname) {
   // A directory keeps its parent: DOS renames it but does not move it.
   if (S_ISDIR(st.st_mode) && !win16::kernel::AnsiEqualNoCase(ParentOf(from->dos), ParentOf(to->dos)))
     return FailErrno(kErrorAccessDenied);
+  // The caller's spelling of the last component, without DOS's final dots:
+  std::string_view spelled = newname;
+  size_t cut = spelled.find_last_of("\\/:");
+  if (cut != std::string_view::npos) spelled.remove_prefix(cut + 1);
+  while (!spelled.empty() && spelled.back() == '.') spelled.remove_suffix(1);
+  // the new name, as DOS takes it.
+  auto taken = DosTakes(spelled);
+  if (!taken) return FailErrno(kErrorInvalidName);
   std::string target = to->host;
-  if (same_entry) {
-    // The caller's spelling of the last component, without DOS's final dots.
-    std::string_view spelled = newname;
-    size_t cut = spelled.find_last_of("\\/:");
-    if (cut != std::string_view::npos) spelled.remove_prefix(cut + 1);
-    while (!spelled.empty() && spelled.back() == '.') spelled.remove_suffix(1);
-    target = target.substr(0, target.rfind('/') + 1) + std::string(spelled);
-  }
+  if (same_entry) target = target.substr(0, target.rfind('/') + 1) + *taken;
   if (rename(from->host.c_str(), target.c_str()) != 0) return FailErrno(DosErrorFromErrno(errno));
   return 0;
 }
@@ -132,6 +134,7 @@ int _mkdir(const char* path) {
   auto resolved = Resolve(path, &error);
   if (!resolved) return FailErrno(error == kErrorFileNotFound ? kErrorPathNotFound : error);
   if (resolved->exists || resolved->is_root || DriveIsReadOnly(resolved->drive)) return FailErrno(kErrorAccessDenied);
+  if (!IsDosName(resolved->name)) return FailErrno(kErrorInvalidName);
   if (mkdir(resolved->host.c_str(), 0777) != 0) return FailErrno(DosErrorFromErrno(errno));
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "dos/aliases.h"
 #include "dos/paths.h"
 
 namespace win16::dos {
@@ -251,6 +252,8 @@ int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_e
   if (path->is_root) return Fail(dos_error, kErrorAccessDenied);
   if (DriveIsReadOnly(path->drive) && (Writes(request.access) || request.create || request.truncate))
     return Fail(dos_error, kErrorAccessDenied);
+  // Nothing is made that DOS programs could not see by its name.
+  if (!path->exists && request.create && !IsDosName(path->name)) return Fail(dos_error, kErrorInvalidName);
   return OpenHost(path->host, request, dos_error);
 }
 

@@ -24,7 +24,6 @@ namespace {
 
 constexpr WORD kIsDevice = 0x0080;
 constexpr WORD kNotEof = 0x0040;
-[[maybe_unused]] constexpr WORD kRawMode = 0x0020;
 constexpr int kNameLimit = 128;
 
 // The device information of the handles opened on character devices, each
