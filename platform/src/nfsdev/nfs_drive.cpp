@@ -14,6 +14,7 @@
 
 #include "kernel/ansi_case.h"
 #include "nfsdev/rpc_calls.h"
+#include "nfsdev/server_queries.h"
 #include "nfsdev/settings.h"
 
 namespace win16::nfsdev {
@@ -368,6 +369,20 @@ std::shared_ptr<NfsDrive> MountNfsDrive(const MountOptions& options, MountFailur
   if (Ping(address.s_addr, kPortmapProgram, 2, 0, kProtocolUdp, wait) != RpcResult::kAnswered) {
     *failure = MountFailure::kNoAnswer;
     return nullptr;
+  }
+  // A path that is neither an export nor below one is a wrong name, whatever
+  // the server answers its mount.
+  std::vector<ExportEntry> exports;
+  if (QueryExports(options.host, wait, &exports) == QueryResult::kDone) {
+    bool exported = std::any_of(exports.begin(), exports.end(), [&](const ExportEntry& e) {
+      const std::string& dir = e.directory;
+      const std::string& path = options.export_path;
+      return path == dir || (path.rfind(dir, 0) == 0 && (dir == "/" || path[dir.size()] == '/'));
+    });
+    if (!exported) {
+      *failure = MountFailure::kBadExport;
+      return nullptr;
+    }
   }
   nfs_context* nfs = nfs_init_context();
   if (!nfs) return nullptr;

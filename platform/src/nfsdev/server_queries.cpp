@@ -7,6 +7,8 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 
 namespace win16::nfsdev {
 namespace {
@@ -26,15 +28,26 @@ void Connected(struct rpc_context*, int status, void*, void* private_data) {
   call->done = true;
 }
 
+// libnfs lays the decoded nodes out on 4-byte boundaries: their pointer
+// fields are read byte-wise.
+template <class T>
+T Load(const void* node, size_t offset) {
+  T value;
+  std::memcpy(&value, static_cast<const char*>(node) + offset, sizeof value);
+  return value;
+}
+
+std::string Text(const char* p) { return p ? p : ""; }
+
 void ExportsAnswered(struct rpc_context*, int status, void* data, void* private_data) {
   Call* call = static_cast<Call*>(private_data);
   call->status = status;
   call->done = true;
   if (status != RPC_STATUS_SUCCESS || !data) return;
-  for (exportnode* e = *static_cast<exports*>(data); e; e = e->ex_next) {
-    ExportEntry entry{e->ex_dir ? e->ex_dir : "", {}};
-    for (groupnode* g = e->ex_groups; g; g = g->gr_next)
-      if (g->gr_name) entry.clients.emplace_back(g->gr_name);
+  for (void* e = Load<void*>(data, 0); e; e = Load<void*>(e, offsetof(exportnode, ex_next))) {
+    ExportEntry entry{Text(Load<char*>(e, offsetof(exportnode, ex_dir))), {}};
+    for (void* g = Load<void*>(e, offsetof(exportnode, ex_groups)); g; g = Load<void*>(g, offsetof(groupnode, gr_next)))
+      entry.clients.push_back(Text(Load<char*>(g, offsetof(groupnode, gr_name))));
     call->exports->push_back(entry);
   }
 }
@@ -44,8 +57,9 @@ void MountsAnswered(struct rpc_context*, int status, void* data, void* private_d
   call->status = status;
   call->done = true;
   if (status != RPC_STATUS_SUCCESS || !data) return;
-  for (mountbody* m = *static_cast<mountlist*>(data); m; m = m->ml_next)
-    call->mounts->push_back({m->ml_hostname ? m->ml_hostname : "", m->ml_directory ? m->ml_directory : ""});
+  for (void* m = Load<void*>(data, 0); m; m = Load<void*>(m, offsetof(mountbody, ml_next)))
+    call->mounts->push_back({Text(Load<char*>(m, offsetof(mountbody, ml_hostname))),
+                             Text(Load<char*>(m, offsetof(mountbody, ml_directory)))});
 }
 
 // Services the context until the call is done or the deadline passes.
