@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dos/drive_backend.h"
+#include "dos/paths.h"
 #include "nfsdev/connections.h"
 #include "nfsdev/rpc_calls.h"
 #include "nfsdev/server_queries.h"
@@ -106,6 +107,8 @@ WORD Connect(uint8_t* block) {
   std::optional<std::string> local = NormalLocalName(*local_text);
   if (!local) return kBadLocalName;
   bool printer = local->size() != 2;
+  // A letter of the layer's own drive table is a local drive, not ours to take.
+  if (!printer && dos::DriveInfo((*local)[0] - 'A')) return kBadLocalName;
   if ((block[NFSREQ_TYPE] == 3 && !printer) || (block[NFSREQ_TYPE] == 4 && printer)) return kBadLocalName;
 
   Record record;

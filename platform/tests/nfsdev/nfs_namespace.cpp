@@ -74,6 +74,7 @@ int Spawn(const std::vector<std::string>& argv, const std::string& output) {
 void Kill(int* pid) {
   if (*pid <= 0) return;
   kill(*pid, SIGTERM);
+  kill(*pid, SIGCONT);  // a frozen daemon takes its SIGTERM
   for (int i = 0; i < 200; ++i) {
     if (waitpid(*pid, nullptr, WNOHANG) == *pid) {
       *pid = -1;
@@ -133,6 +134,11 @@ NfsServer::~NfsServer() {
   Stop();
   std::error_code ec;
   std::filesystem::remove_all(work_, ec);
+}
+
+void NfsServer::Freeze() {
+  if (ganesha_ > 0) kill(ganesha_, SIGSTOP);
+  if (rpcbind_ > 0) kill(rpcbind_, SIGSTOP);
 }
 
 void NfsServer::Stop() {

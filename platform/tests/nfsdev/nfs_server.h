@@ -21,6 +21,8 @@ class NfsServer {
   bool ready() const { return ready_; }
   const std::string& log() const { return log_; }
   void Stop();
+  // Both daemons stop answering (SIGSTOP) but keep their sockets.
+  void Freeze();
 
  private:
   std::string work_, log_;

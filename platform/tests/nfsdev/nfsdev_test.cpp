@@ -231,6 +231,18 @@ TEST_F(NfsDevice, AWrongExportAndAServerThatIsDown) {
   EXPECT_EQ(Connect("G:", "\\\\127.0.0.1"), 0x32);
   EXPECT_EQ(Connect("G:", "\\\\127.0.0.1\\export", 0), 0x32);
   EXPECT_EQ(Connect("NUL", "\\\\127.0.0.1\\export"), 0x33);
+  EXPECT_EQ(Connect("C:", "\\\\127.0.0.1\\export"), 0x33) << "C: is the layer's own drive";
+  {
+    // Every field is bounded: a path that fills its 80 bytes without an end.
+    Request block(NFSREQ_SIZE);
+    block.Text(NFSREQ_LOCAL, "G:");
+    std::memset(block.at(NFSREQ_PATH), 'x', NFSREQ_PATH_SIZE);
+    block.Dword(NFSREQ_ADDRESS, kLoopback);
+    EXPECT_EQ(CallDevice(NFSDEV_CONNECT, block), 0x32);
+    block.Text(NFSREQ_PATH, "\\\\127.0.0.1\\export");
+    std::memset(block.at(NFSREQ_PASSWORD), 'p', NFSREQ_PASSWORD_SIZE);
+    EXPECT_EQ(CallDevice(NFSDEV_CONNECT, block), 0x05);
+  }
   ASSERT_EQ(Connect("G:", "\\\\127.0.0.1\\export"), 0);
   EXPECT_EQ(Connect("G:", "\\\\127.0.0.1\\other"), 0x34);
   server_->Stop();
@@ -240,6 +252,21 @@ TEST_F(NfsDevice, AWrongExportAndAServerThatIsDown) {
   Request usage(NFSUSAGE_SIZE);
   usage.Text(NFSUSAGE_LOCAL, "G:");
   EXPECT_NE(CallDevice(NFSDEV_USAGE, usage), 0);
+}
+
+// The time-out is the device's setting on the session clock: 2000 session
+// milliseconds at clock speed 4 are half a second.
+TEST_F(NfsDevice, AServerThatStopsAnsweringGivesNoAnswerWithinTheTimeOut) {
+  session_.reset();
+  session_ = std::make_unique<win16test::Session>(
+      std::vector<win16test::IniSetting>{{"nfsdev", "Timeout", "2000"}, {"clock", "speed", "4"}});
+  ASSERT_TRUE(WritePrivateProfileString("386Enh", "device", "VNFS.386", "SYSTEM.INI"));
+  server_->Freeze();
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Connect("H:", "\\\\127.0.0.1\\export"), NFSDEV_NO_ANSWER);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(450));
+  EXPECT_LT(took, std::chrono::milliseconds(1500));
 }
 
 TEST_F(NfsDevice, ExportsMountListAndUsageComeFromTheServer) {
@@ -337,6 +364,26 @@ TEST_F(NfsDevice, APrintJobBecomesAFileInTheExport) {
   std::string a((std::istreambuf_iterator<char>(first)), {}), b((std::istreambuf_iterator<char>(second)), {});
   EXPECT_EQ(a, "first job\r\n");
   EXPECT_EQ(b, "second\r\n");
+}
+
+// The LPR redirector device answers the list first: its printers, then the
+// NFS connections.
+TEST_F(NfsDevice, TheRedirectionListShowsNfsConnectionsAfterTheLprOnes) {
+  session_.reset();
+  session_ = std::make_unique<win16test::Session>();
+  std::ofstream(session_->HostPath("WINDOWS/SYSTEM.INI"), std::ios::trunc)
+      << "[386Enh]\r\ndevice=VNFS.386\r\ndevice=KVLLPR.386\r\n";
+  ASSERT_EQ(Connect("F:", "\\\\127.0.0.1\\export"), 0);
+  Request names(160);
+  ASSERT_FALSE(Redirector(0x5F03, 4, NFSDEV_REDIRECTION_MARKER, "F:", "\\\\127.0.0.1\\export", names).Carry());
+  ASSERT_FALSE(Redirector(0x5F03, 3, 0x4C50, "LPT1", "\\\\lpdhost\\queue:f", names).Carry());
+  DOSREGS r = Redirector(0x5F02, 0, 0, "", "", names);
+  ASSERT_FALSE(r.Carry());
+  EXPECT_STREQ(reinterpret_cast<char*>(names.at(0)), "LPT1");
+  r = Redirector(0x5F02, 1, 0, "", "", names);
+  ASSERT_FALSE(r.Carry());
+  EXPECT_STREQ(reinterpret_cast<char*>(names.at(0)), "F:");
+  EXPECT_TRUE(Redirector(0x5F02, 2, 0, "", "", names).Carry());
 }
 
 TEST(NfsDeviceAbsent, WithoutTheSystemIniLineThereIsNoEntryPoint) {
