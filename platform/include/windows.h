@@ -4,3 +4,5 @@
 #include "win/types.h"
 #include "win/kernel.h"
 #include "win/user.h"
+#include "win/styles.h"
+#include "win/resources.h"

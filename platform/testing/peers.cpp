@@ -4,10 +4,12 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,11 @@ std::pair<int, int> PortRange() {
   }
   if (low > 12000) return {10000, low - 1};
   return {high + 1, 65535};
+}
+
+int PeerNumber() {
+  static std::atomic<int> next{0};
+  return ++next;
 }
 
 }  // namespace
@@ -117,22 +124,47 @@ PeerProcess::PeerProcess(const std::vector<std::string>& argv, const std::string
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // Where the peer writes: a log of its own, never the test's output, so
+  // that a peer outliving a crashed test cannot hold ctest's pipe open.
+  std::string log = (std::filesystem::temp_directory_path() /
+                     ("win16-peer-" + std::to_string(getpid()) + "-" + std::to_string(PeerNumber()) + ".log"))
+                        .string();
+  const pid_t test = getpid();
   pid_t pid = fork();
   if (pid == 0) {
+    // The peer dies with the test that started it, however the test ends.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test) _exit(125);
+    int devnull = open("/dev/null", O_RDONLY);
+    int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (devnull < 0 || out < 0) _exit(124);
+    dup2(devnull, 0);
+    dup2(out, 1);
+    dup2(out, 2);
     if (!workdir.empty() && chdir(workdir.c_str()) != 0) _exit(126);
     setpgid(0, 0);
     execvp(args[0], args.data());
     _exit(127);
   }
+  log_ = log;
   // Also here: the child may not have run yet when Stop signals its group.
   if (pid > 0) setpgid(pid, pid);
   pid_ = pid;
 }
 
-PeerProcess::~PeerProcess() { Stop(); }
+PeerProcess::~PeerProcess() {
+  Stop();
+  if (!log_.empty()) unlink(log_.c_str());
+}
 
-PeerProcess::PeerProcess(PeerProcess&& other) noexcept : pid_(other.pid_), exit_code_(other.exit_code_) {
+PeerProcess::PeerProcess(PeerProcess&& other) noexcept
+    : pid_(other.pid_), exit_code_(other.exit_code_), log_(std::move(other.log_)) {
   other.pid_ = -1;
+  other.log_.clear();
+}
+
+std::string PeerProcess::Output() const {
+  std::ifstream in(log_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void PeerProcess::Reaped(int status) const {
@@ -143,9 +175,12 @@ void PeerProcess::Reaped(int status) const {
 PeerProcess& PeerProcess::operator=(PeerProcess&& other) noexcept {
   if (this != &other) {
     Stop();
+    if (!log_.empty()) unlink(log_.c_str());
     pid_ = other.pid_;
     exit_code_ = other.exit_code_;
+    log_ = std::move(other.log_);
     other.pid_ = -1;
+    other.log_.clear();
   }
   return *this;
 }
@@ -223,7 +258,10 @@ PeerProcess StartPyftpdlib(int port, const std::string& dir, const std::vector<F
   script +=
       "h = FTPHandler\n"
       "h.authorizer = a\n"
-      "h.permit_foreign_addresses = False\n" +
+      "h.permit_foreign_addresses = False\n"
+      // A failed login answers at once: the tests of wrong passwords do not
+      // wait the server's three seconds.
+      "h.auth_failed_timeout = 0\n" +
       extra_python +
       "s = FTPServer(('127.0.0.1', int(sys.argv[1])), h)\n"
       "s.serve_forever()\n";

@@ -55,8 +55,16 @@ HMODULE GetModuleHandle(LPCSTR lpModuleName);
 int GetModuleFileName(HINSTANCE hModule, LPSTR lpFilename, int nSize);
 int GetModuleUsage(HINSTANCE hModule);
 UINT WinExec(LPCSTR lpCmdLine, UINT nCmdShow);  // >= 32: instance handle
+// The thunk is the procedure itself. Where Windows keeps a procedure in a
+// LONG (GWL_WNDPROC), it travels as a 32-bit number of the layer's: the
+// value GetWindowLong returns, which CallWindowProc and SetWindowLong take
+// back (cast to a procedure type or as the LONG itself).
 FARPROC MakeProcInstance(FARPROC lpProc, HINSTANCE hInstance);
 void FreeProcInstance(FARPROC lpProc);
+namespace win16 {
+LONG ProcToLong(FARPROC proc);     // the procedure's number (0 for null); a number stays itself
+FARPROC ProcFromLong(LONG value);  // null for a number never handed out
+}  // namespace win16
 
 // ---- Tasks ---------------------------------------------------------------
 HTASK GetCurrentTask();

@@ -77,8 +77,17 @@ typedef void (*TIMERPROC)(HWND, UINT, UINT, DWORD);
 #define TRUE 1
 #define FALSE 0
 #endif
-#ifndef NULL
-#define NULL nullptr
+// NULL is the system's (a null pointer constant of integer type), so that
+// Windows code may write it where a handle or a number goes as well as where
+// a pointer does: GetMessage(&msg, NULL, 0, 0), HWND h = NULL,
+// SetTimer(NULL, 0, ms, proc). The compilers' warnings about NULL used as
+// a number are off from here on, whatever order the headers come in.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wnull-conversion"
+#pragma clang diagnostic ignored "-Wnull-arithmetic"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic ignored "-Wconversion-null"
+#pragma GCC diagnostic ignored "-Wpointer-arith"
 #endif
 
 #define LOBYTE(w) ((BYTE)((WORD)(w) & 0xFF))
@@ -111,6 +120,21 @@ struct SIZE {
   int16_t cx;
   int16_t cy;
 };
+// Records built from int values (the 16-bit fields make braces narrowing):
+// the layer and the programs build them with these.
+constexpr POINT MakePoint(int x, int y) { return POINT{static_cast<int16_t>(x), static_cast<int16_t>(y)}; }
+constexpr RECT MakeRect(int left, int top, int right, int bottom) {
+  return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+              static_cast<int16_t>(bottom)};
+}
+constexpr SIZE MakeSize(int cx, int cy) { return SIZE{static_cast<int16_t>(cx), static_cast<int16_t>(cy)}; }
+// A point packed in a DWORD as messages carry it: x in the low word, y in the
+// high word, both signed.
+constexpr POINT MakePointFromLong(DWORD packed) {
+  return POINT{static_cast<int16_t>(LOWORD(packed)), static_cast<int16_t>(HIWORD(packed))};
+}
+#define MAKEPOINT(l) MakePointFromLong((DWORD)(l))
+constexpr DWORD PackPoint(POINT pt) { return MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)); }
 typedef POINT* LPPOINT;
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;

@@ -1,6 +1,7 @@
 // USER: window classes and windows, message queues, timers, message boxes.
 #pragma once
 
+#include "win/kernel.h"
 #include "win/types.h"
 
 // ---- Messages ------------------------------------------------------------
@@ -124,10 +125,28 @@ void SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buffer, int size);
 int GetWindowTextLength(HWND hwnd);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// proc is a procedure or the number GetWindowLong(GWL_WNDPROC) gave (as a
+// LONG or cast to a procedure type); an unknown number calls nothing and
+// gives 0.
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+inline LRESULT CallWindowProc(LONG proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProc(reinterpret_cast<WNDPROC>(static_cast<uintptr_t>(static_cast<DWORD>(proc))), hwnd, msg,
+                        wParam, lParam);
+}
+template <typename R, typename... A>
+inline LRESULT CallWindowProc(R (*proc)(A...), HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return CallWindowProc(reinterpret_cast<WNDPROC>(proc), hwnd, msg, wParam, lParam);
+}
 
 LONG GetWindowLong(HWND hwnd, int index);
+// GWL_WNDPROC takes a number GetWindowLong gave, or a procedure (the form
+// below); any other value fails (0) and changes nothing. It returns the old
+// procedure's number.
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
+template <typename R, typename... A>
+inline LONG SetWindowLong(HWND hwnd, int index, R (*proc)(A...)) {
+  return SetWindowLong(hwnd, index, win16::ProcToLong(reinterpret_cast<FARPROC>(proc)));
+}
 WORD GetWindowWord(HWND hwnd, int index);
 WORD SetWindowWord(HWND hwnd, int index, WORD value);
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data);

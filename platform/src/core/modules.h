@@ -1,4 +1,7 @@
-// Module instances: what LoadLibrary and WinExec hand out.
+// Modules and instances: what LoadLibrary and WinExec hand out. The
+// registered modules and their shared objects are in module_registry.cpp,
+// instances and program tasks in instances.cpp, the KERNEL calls on them in
+// library_calls.cpp, WinExec in winexec.cpp.
 #pragma once
 
 #include <optional>
@@ -24,4 +27,6 @@ const ModuleDescriptor* FindModule(const std::string& name);
 std::string ModuleNameOfInstance(HINSTANCE instance);
 // Module name from a command word or path ("C:\X\kvlnet.drv" -> "KVLNET").
 std::string ModuleNameOf(const std::string& path);
+// True when both instances are instances of one module.
+bool SameModule(HINSTANCE a, HINSTANCE b);
 }  // namespace win16::core

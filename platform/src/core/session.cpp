@@ -1,24 +1,20 @@
-// The session: its root directory (drive C:), the Windows directory with its
-// default profile files, the module directory, and the hooks by which the
-// other parts of the layer start and end with it.
-#include <dlfcn.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// The session: its start and its end. The parts of the layer join and leave
+// through the subsystem table (core/subsystems.h), in rank order at the
+// start and in reverse at the end; the last two ranks are core's own: the
+// tasks still running end first, then the libraries (their WEP), then every
+// other part in falling rank.
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "core/core.h"
-#include "core/modules.h"
+#include "core/session_files.h"
+#include "core/subsystems.h"
 #include "core/task.h"
-#include "user/user_internal.h"
+#include "core/wait.h"
 #include "win/kernel.h"
 
 namespace win16::core {
@@ -28,7 +24,6 @@ struct SessionState {
   bool running = false;
   std::string root;
   std::string module_dir;
-  std::vector<std::pair<void (*)(), void (*)()>> hooks;
   std::mutex ended_lock;
   std::condition_variable ended;
 };
@@ -38,81 +33,17 @@ SessionState& State() {
   return state;
 }
 
-std::string DefaultRoot() {
-  if (const char* env = getenv("WIN16_ROOT"); env && *env) return env;
-  if (const char* xdg = getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/win16";
-  const char* home = getenv("HOME");
-  return std::string(home ? home : "/tmp") + "/.local/share/win16";
+void AskToEnd(HTASK task) {
+  for (const Subsystem* p : Subsystems())
+    if (p->ask_to_end) p->ask_to_end(task);
 }
 
-// The module directory is where the layer's own shared object lies, unless
-// WIN16_MODULES names another.
-std::string FindModuleDir() {
-  if (const char* env = getenv("WIN16_MODULES"); env && *env) return env;
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&FindModuleDir), &info) && info.dli_fname)
-    return std::filesystem::path(info.dli_fname).parent_path().string();
-  return ".";
+void Serve() {
+  for (const Subsystem* p : Subsystems())
+    if (p->serve) p->serve();
 }
 
-// Written whole under a temporary name and then linked into place, so that
-// a second session starting on the same root at once never reads half a
-// file and a file already there is never replaced.
-void WriteIfMissing(const std::filesystem::path& path, const char* text) {
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) return;
-  std::string temp = path.string() + ".new" + std::to_string(getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      unlink(temp.c_str());
-      return;
-    }
-  }
-  if (link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
-    // A file system without hard links: a plain rename, still whole.
-    if (!std::filesystem::exists(path, ec)) std::filesystem::rename(temp, path, ec);
-  }
-  unlink(temp.c_str());
-}
-
-const char kWinIni[] =
-    "[windows]\r\n"
-    "NetWarn=1\r\n"
-    "device=\r\n"
-    "\r\n"
-    "[devices]\r\n"
-    "\r\n"
-    "[PrinterPorts]\r\n"
-    "\r\n"
-    "[ports]\r\n"
-    "LPT1:=\r\n"
-    "LPT2:=\r\n"
-    "LPT3:=\r\n"
-    "FILE:=\r\n";
-
-const char kSystemIni[] =
-    "[boot]\r\n"
-    "network.drv=\r\n"
-    "\r\n"
-    "[386Enh]\r\n";
-
-const char kWin16Ini[] =
-    "; Settings of the layer that stands in for Windows.\r\n"
-    "[clock]\r\n"
-    "speed=1\r\n"
-    "\r\n"
-    "[winsock]\r\n"
-    "\r\n"
-    "[drives]\r\n";
-
-const char kVantrelIni[] =
-    "[PELMOR]\r\n"
-    "DEFPATH=C:\\VANTREL\r\n"
-    "HOSTSPATH=C:\\VANTREL\r\n";
-
-// Tasks still running when the session ends are told to quit, as the
+// Tasks still running when the session ends are asked to end, as the
 // session's end ends them in Windows, and are given a while to do so. The
 // caller keeps answering what they send it meanwhile.
 void EndOtherTasks() {
@@ -121,18 +52,20 @@ void EndOtherTasks() {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   std::vector<HTASK> told;
   for (;;) {
-    std::vector<HTASK> left;
+    std::vector<HTASK> left, tell;
     {
       std::lock_guard<std::recursive_mutex> guard(TableLock());
       for (auto& task : AllTasks()) {
-        if (task->handle == me || !task->alive) continue;
+        if (task->handle == me) continue;
         left.push_back(task->handle);
         if (std::find(told.begin(), told.end(), task->handle) != told.end()) continue;
         told.push_back(task->handle);
-        task->quit = true;
-        task->quit_code = 0;
-        WakeTask(task->handle);
+        tell.push_back(task->handle);
       }
+    }
+    for (HTASK task : tell) {
+      AskToEnd(task);
+      WakeTask(task);
     }
     if (left.empty()) return;
     if (Clock::now() >= deadline) {
@@ -140,14 +73,20 @@ void EndOtherTasks() {
       return;
     }
     if (me) {
-      MSG msg;
-      while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) DispatchMessage(&msg);
+      Serve();
       TaskWait(nullptr, 0, 10L * ClockSpeed());
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
 }
+
+const Subsystem kTasks = [] {
+  Subsystem part{"tasks", kRankTasks};
+  part.session_end = &EndOtherTasks;
+  return part;
+}();
+const bool kTasksJoined = (JoinSession(&kTasks), true);
 
 }  // namespace
 
@@ -162,32 +101,17 @@ bool StartSession(const SessionOptions& options) {
     while (s.root.size() > 1 && s.root.back() == '/') s.root.pop_back();
   }
   s.module_dir = FindModuleDir();
-  std::error_code ec;
-  std::filesystem::path root(s.root);
-  std::filesystem::create_directories(root / "WINDOWS" / "SYSTEM", ec);
-  std::filesystem::create_directories(root / "VANTREL", ec);
-  if (!std::filesystem::is_directory(root / "WINDOWS", ec)) return false;
-  WriteIfMissing(root / "WINDOWS" / "WIN.INI", kWinIni);
-  WriteIfMissing(root / "WINDOWS" / "SYSTEM.INI", kSystemIni);
-  WriteIfMissing(root / "WINDOWS" / "WIN16.INI", kWin16Ini);
-  WriteIfMissing(root / "WINDOWS" / "VANTREL.INI", kVantrelIni);
+  if (!PrepareRoot(s.root)) return false;
   s.running = true;
   SetClockSpeed(int(GetPrivateProfileInt("clock", "speed", 1, "WIN16.INI")));
-  auto hooks = s.hooks;
-  for (auto& [start, end] : hooks)
-    if (start) start();
+  StartSubsystems();
   return true;
 }
 
 void EndSession() {
   SessionState& s = State();
   if (!s.running) return;
-  EndOtherTasks();
-  EndModules();
-  auto hooks = s.hooks;
-  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
-    if (it->second) it->second();
-  ResetWindows();
+  EndSubsystems();
   s.running = false;
 }
 
@@ -200,14 +124,6 @@ const std::string& ModuleDir() {
   SessionState& s = State();
   if (s.module_dir.empty()) s.module_dir = FindModuleDir();
   return s.module_dir;
-}
-
-void AddSessionHooks(void (*on_start)(), void (*on_end)()) {
-  SessionState& s = State();
-  for (auto& h : s.hooks)
-    if (h.first == on_start && h.second == on_end) return;
-  s.hooks.push_back({on_start, on_end});
-  if (s.running && on_start) on_start();
 }
 
 void SignalTaskEnded() {

@@ -1,4 +1,4 @@
-// The version, the Windows and system directories and the mode flags.
+// The Windows and system directories and the mode flags.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -15,7 +15,6 @@ UINT CopyOut(const std::string& text, LPSTR out, UINT size) {
 }
 }  // namespace
 
-DWORD GetVersion() { return 0x05000A03; }  // Windows 3.10 on DOS 5.0
 UINT GetWindowsDirectory(LPSTR out, UINT size) { return CopyOut("C:\\WINDOWS", out, size); }
 UINT GetSystemDirectory(LPSTR out, UINT size) { return CopyOut("C:\\WINDOWS\\SYSTEM", out, size); }
 DWORD GetWinFlags() { return WF_PMODE | WF_ENHANCED | WF_CPU386; }

@@ -1,25 +1,19 @@
-// Tasks: one thread each, one running at a time under the session lock. A
-// task's wait is one poll() over its wake-up descriptor, the descriptors the
-// poll sources (sockets) add for it and the extra ones of the caller, bounded
-// by its next due timer.
+// Task records: one thread each, one running at a time under the session
+// lock. A task's end runs through the subsystem table (its windows, files
+// and sockets go) before its record does.
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
-
 #include "core/handle_table.h"
+#include "core/subsystems.h"
 #include "core/task.h"
-#include "user/user_internal.h"
 #include "win/kernel.h"
 
 namespace win16::core {
 namespace {
 
 struct TaskState {
-  HandleTable<Task> tasks{0x0100, 0x7FFF};
-  std::vector<const PollSource*> sources;
-  std::vector<void (*)(HTASK)> exit_hooks;
+  HandleTable<Task> tasks{HandleKind::Task, 0x0100, 0x7FFF};
 };
 
 TaskState& State() {
@@ -28,31 +22,6 @@ TaskState& State() {
 }
 
 thread_local std::shared_ptr<Task> t_current;
-
-void DrainWake(int fd) {
-  uint64_t value;
-  while (read(fd, &value, sizeof value) == sizeof value) {
-  }
-}
-
-// Session milliseconds until the task's next timer falls due, -1 = none.
-long UntilNextTimer(const Task& task) {
-  if (task.timers.empty()) return -1;
-  DWORD now = ClockNow();
-  long best = -1;
-  for (const Timer& t : task.timers) {
-    long left = long(int32_t(t.due - now));
-    if (left < 0) left = 0;
-    if (best < 0 || left < best) best = left;
-  }
-  return best;
-}
-
-long MinTimeout(long a, long b) {
-  if (a < 0) return b;
-  if (b < 0) return a;
-  return std::min(a, b);
-}
 
 }  // namespace
 
@@ -88,30 +57,16 @@ HTASK AttachTask(HINSTANCE instance) {
 void DetachTask() {
   std::shared_ptr<Task> task = t_current;
   if (!task) return;
-  DestroyTaskWindows(task->handle);
-  std::vector<void (*)(HTASK)> hooks;
   {
     std::lock_guard<std::recursive_mutex> guard(TableLock());
-    hooks = State().exit_hooks;
+    task->ending = true;
   }
-  for (auto hook : hooks) hook(task->handle);
-  std::vector<std::shared_ptr<SentMessage>> unanswered;
-  {
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
-    task->alive = false;
-    unanswered.assign(task->sent.begin(), task->sent.end());
-    task->sent.clear();
-    State().tasks.Remove(task->handle);
-  }
-  // Senders still waiting on this task get 0.
-  for (auto& sent : unanswered) {
-    sent->done = true;
-    WakeTask(sent->sender);
-  }
+  TaskEnded(task->handle);
   {
     // Under the table lock: a waker holding the record writes to the
     // descriptor under it too, never to a number closed and reused since.
     std::lock_guard<std::recursive_mutex> guard(TableLock());
+    State().tasks.Remove(task->handle);
     close(task->wake_fd);
     task->wake_fd = -1;
   }
@@ -132,82 +87,14 @@ HINSTANCE TaskInstance(HTASK handle) {
 
 bool TaskAlive(HTASK handle) { return FindTask(handle) != nullptr; }
 
-void AddTaskExitHook(void (*hook)(HTASK)) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  auto& hooks = State().exit_hooks;
-  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
-}
-
-void AddPollSource(const PollSource* source) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  auto& sources = State().sources;
-  if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
-}
-
 void WakeTask(HTASK handle) {
   std::lock_guard<std::recursive_mutex> guard(TableLock());
-  auto task = FindTask(handle);
+  auto task = State().tasks.Get(handle);
   if (!task || task->wake_fd < 0) return;
   uint64_t one = 1;
   ssize_t ignored = write(task->wake_fd, &one, sizeof one);
   (void)ignored;
 }
-
-int WaitForWork(pollfd* extra, int count, long timeout_ms, bool sent_only) {
-  std::shared_ptr<Task> task = t_current;
-  if (!task) return 0;
-  {
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
-    bool pending = !task->sent.empty() || (!sent_only && (!task->posted.empty() || task->quit));
-    if (!sent_only) timeout_ms = MinTimeout(timeout_ms, UntilNextTimer(*task));
-    if (pending) timeout_ms = 0;
-    task->empty_peeks = 0;
-  }
-  return WaitForEvents(extra, count, timeout_ms);
-}
-
-int WaitForEvents(pollfd* extra, int count, long timeout_ms) {
-  std::shared_ptr<Task> task = t_current;
-  if (!task) return 0;
-  std::vector<const PollSource*> sources;
-  {
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
-    sources = State().sources;
-  }
-
-  std::vector<pollfd> fds;
-  fds.push_back({task->wake_fd, POLLIN, 0});
-  for (int i = 0; i < count; ++i) fds.push_back(extra[i]);
-  size_t source_base = fds.size();
-  std::vector<size_t> source_counts;
-  for (const PollSource* source : sources) {
-    size_t before = fds.size();
-    source->collect(task->handle, fds, &timeout_ms);
-    source_counts.push_back(fds.size() - before);
-  }
-
-  ReleaseSessionLock();
-  int rc;
-  do {
-    rc = poll(fds.data(), fds.size(), int(RealFromSession(timeout_ms)));
-  } while (rc < 0 && errno == EINTR);
-  AcquireSessionLock();
-
-  if (fds[0].revents) DrainWake(task->wake_fd);
-  int ready = 0;
-  for (int i = 0; i < count; ++i) {
-    extra[i].revents = fds[1 + i].revents;
-    if (extra[i].revents) ++ready;
-  }
-  size_t at = source_base;
-  for (size_t i = 0; i < sources.size(); ++i) {
-    if (source_counts[i]) sources[i]->deliver(task->handle, fds.data() + at, source_counts[i]);
-    at += source_counts[i];
-  }
-  return ready;
-}
-
-int TaskWait(pollfd* extra, int count, long timeout_ms) { return WaitForWork(extra, count, timeout_ms, false); }
 
 }  // namespace win16::core
 

@@ -36,7 +36,8 @@ struct Block {
 
 class Heap {
  public:
-  Heap(size_t max_block, UINT discardable_flag) : max_block_(max_block), discardable_flag_(discardable_flag) {}
+  Heap(size_t max_block, UINT discardable_flag, win16::core::HandleKind kind)
+      : max_block_(max_block), discardable_flag_(discardable_flag), table_(kind, 0x0100, 0xFFFE) {}
 
   WORD Alloc(UINT flags, size_t bytes) {
     if (bytes > max_block_) return 0;
@@ -173,17 +174,17 @@ class Heap {
   const size_t max_block_;
   const UINT discardable_flag_;
   std::mutex mutex_;
-  win16::core::HandleTable<Block> table_{0x0100, 0xFFFE};
+  win16::core::HandleTable<Block> table_;
   std::map<uintptr_t, WORD> by_address_;
 };
 
 Heap& GlobalHeap() {
-  static Heap heap(kMaxGlobalBlock, GMEM_DISCARDABLE);
+  static Heap heap(kMaxGlobalBlock, GMEM_DISCARDABLE, win16::core::HandleKind::Global);
   return heap;
 }
 
 Heap& LocalHeap() {
-  static Heap heap(kMaxLocalBlock, LMEM_DISCARDABLE);
+  static Heap heap(kMaxLocalBlock, LMEM_DISCARDABLE, win16::core::HandleKind::Local);
   return heap;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/modules.h"
+#include "core/subsystems.h"
 #include "core/task.h"
 #include "win/kernel.h"
 #include "win/toolhelp.h"
@@ -39,18 +40,26 @@ void ForgetOwner(HTASK task) {
   all.erase(std::remove_if(all.begin(), all.end(), [&](const Registration& r) { return r.owner == task; }), all.end());
 }
 
-// A task's registration goes with it, however it ends.
-const bool kForgetsEndedOwners = (AddTaskExitHook(&ForgetOwner), true);
+void TaskStartedNotice(HTASK task, HTASK) { Notify(NFY_STARTTASK, task); }
 
-}  // namespace
-
-void NotifyTaskStarted(HTASK task) { Notify(NFY_STARTTASK, task); }
-
-void NotifyTaskEnding(HTASK task, int exit_code) {
+// Called in the ending task: its own registration goes first.
+void TaskEndingNotice(HTASK task, int exit_code) {
   ForgetOwner(task);
   Notify(NFY_EXITTASK, DWORD(exit_code & 0xFF));
 }
 
+// TOOLHELP in the subsystem table: the notices of started and ending
+// program tasks, and a task's registration goes with it, however it ends.
+const Subsystem kToolhelp = [] {
+  Subsystem part{"TOOLHELP", kRankToolhelp};
+  part.task_started = &TaskStartedNotice;
+  part.task_ending = &TaskEndingNotice;
+  part.task_ended = &ForgetOwner;
+  return part;
+}();
+const bool kJoined = (JoinSession(&kToolhelp), true);
+
+}  // namespace
 }  // namespace win16::core
 
 using namespace win16::core;

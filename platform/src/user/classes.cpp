@@ -11,7 +11,7 @@
 #include "core/modules.h"
 #include "user/classes.h"
 
-namespace win16::core {
+namespace win16::user {
 namespace {
 
 std::vector<std::shared_ptr<WindowClass>>& Classes() {
@@ -31,8 +31,8 @@ std::string ClassName(LPCSTR name) {
 std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance) {
   if (!name) return nullptr;
   std::string wanted = ClassName(name);
-  std::string module = ModuleNameOfInstance(instance);
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  std::string module = core::ModuleNameOfInstance(instance);
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   std::shared_ptr<WindowClass> own, global;
   for (auto& c : Classes()) {
     if (!SameName(c->name, wanted.c_str())) continue;
@@ -47,20 +47,20 @@ std::shared_ptr<WindowClass> FindClass(LPCSTR name, HINSTANCE instance) {
 }
 
 void ResetClasses() {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   Classes().clear();
 }
 
 ATOM AddClass(const WNDCLASS* wc) {
   if (!wc || !wc->lpszClassName || !wc->lpfnWndProc) return 0;
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   std::string name = ClassName(wc->lpszClassName);
   for (auto& c : Classes())
     if (SameName(c->name, name.c_str()) && (c->wc.hInstance == wc->hInstance || (wc->style & CS_GLOBALCLASS)))
       return 0;
   auto c = std::make_shared<WindowClass>();
   c->name = name;
-  c->module = ModuleNameOfInstance(wc->hInstance);
+  c->module = core::ModuleNameOfInstance(wc->hInstance);
   c->wc = *wc;
   if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) c->menu_name = wc->lpszMenuName;
   c->wc.lpszClassName = nullptr;
@@ -71,7 +71,7 @@ ATOM AddClass(const WNDCLASS* wc) {
 }
 
 void RemoveModuleClasses(const std::string& module_name) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   auto& all = Classes();
   all.erase(std::remove_if(all.begin(), all.end(),
                            [&](const auto& c) { return !c->module.empty() && SameName(c->module, module_name.c_str()); }),
@@ -79,7 +79,7 @@ void RemoveModuleClasses(const std::string& module_name) {
 }
 
 bool RemoveClass(LPCSTR name, HINSTANCE instance) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
   std::string wanted = ClassName(name);
   auto& all = Classes();
   for (auto it = all.begin(); it != all.end(); ++it) {
@@ -91,16 +91,16 @@ bool RemoveClass(LPCSTR name, HINSTANCE instance) {
   return false;
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-ATOM RegisterClass(const WNDCLASS* wc) { return win16::core::AddClass(wc); }
+ATOM RegisterClass(const WNDCLASS* wc) { return win16::user::AddClass(wc); }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE hInstance) {
-  return win16::core::RemoveClass(className, hInstance) ? TRUE : FALSE;
+  return win16::user::RemoveClass(className, hInstance) ? TRUE : FALSE;
 }
 
 BOOL GetClassInfo(HINSTANCE hInstance, LPCSTR className, WNDCLASS* wc) {
-  auto c = win16::core::FindClass(className, hInstance);
+  auto c = win16::user::FindClass(className, hInstance);
   if (!c || !wc) return FALSE;
   *wc = c->wc;
   wc->lpszClassName = className;

@@ -5,20 +5,20 @@
 #include <algorithm>
 
 #include "core/task.h"
-#include "user/timers.h"
-#include "user/user_internal.h"
+#include "user/queue.h"
+#include "user/window.h"
 
-namespace win16::core {
+namespace win16::user {
 
 namespace {
 bool Wanted(const Timer& t, HWND filter) { return !filter || (t.hwnd && IsSelfOrDescendant(t.hwnd, filter)); }
 }  // namespace
 
-long UntilDueTimer(const Task& task, HWND filter) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  DWORD now = ClockNow();
+long UntilDueTimer(const Queue& queue, HWND filter) {
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
+  DWORD now = core::ClockNow();
   long best = -1;
-  for (const Timer& t : task.timers) {
+  for (const Timer& t : queue.timers) {
     if (!Wanted(t, filter)) continue;
     long left = std::max(0L, long(int32_t(t.due - now)));
     if (best < 0 || left < best) best = left;
@@ -26,11 +26,11 @@ long UntilDueTimer(const Task& task, HWND filter) {
   return best;
 }
 
-bool TakeDueTimer(Task& task, MSG* msg, HWND filter, bool remove) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  DWORD now = ClockNow();
+bool TakeDueTimer(Queue& queue, MSG* msg, HWND filter, bool remove) {
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
+  DWORD now = core::ClockNow();
   Timer* best = nullptr;
-  for (Timer& t : task.timers) {
+  for (Timer& t : queue.timers) {
     if (int32_t(t.due - now) > 0) continue;
     if (!Wanted(t, filter)) continue;
     if (!best || int32_t(t.due - best->due) < 0) best = &t;
@@ -42,31 +42,31 @@ bool TakeDueTimer(Task& task, MSG* msg, HWND filter, bool remove) {
 }
 
 void DropTimersOf(HWND hwnd) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  for (auto& task : AllTasks()) {
-    auto& timers = task->timers;
+  std::lock_guard<std::recursive_mutex> guard(core::TableLock());
+  for (auto& queue : AllQueues()) {
+    auto& timers = queue->timers;
     timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd; }),
                  timers.end());
   }
 }
 
-}  // namespace win16::core
+}  // namespace win16::user
 
-using namespace win16::core;
+using namespace win16::user;
 
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
-  std::shared_ptr<Task> task;
+  std::shared_ptr<Queue> task;
   {
-    std::lock_guard<std::recursive_mutex> guard(TableLock());
+    std::lock_guard<std::recursive_mutex> guard(win16::core::TableLock());
     if (hwnd) {
       auto w = FindWindowRecord(hwnd);
       if (!w || w->destroying) return 0;
-      task = FindTask(w->task);
+      task = QueueOf(w->task);
     } else {
-      task = CurrentTaskRecord();
+      task = CurrentQueue();
     }
-    if (!task) return 0;
-    DWORD due = ClockNow() + std::max<DWORD>(elapse, 1);
+    if (!task || !task->open) return 0;
+    DWORD due = win16::core::ClockNow() + std::max<DWORD>(elapse, 1);
     if (hwnd) {
       for (Timer& t : task->timers) {
         if (t.hwnd == hwnd && t.id == id) {
@@ -85,13 +85,13 @@ UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc) {
     }
     task->timers.push_back(Timer{hwnd, id, elapse, due, proc});
   }
-  WakeTask(task->handle);
+  win16::core::WakeTask(task->task);
   return hwnd && id == 0 ? 1 : id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT id) {
-  std::lock_guard<std::recursive_mutex> guard(TableLock());
-  std::shared_ptr<Task> task = hwnd ? FindTask(WindowTask(hwnd)) : CurrentTaskRecord();
+  std::lock_guard<std::recursive_mutex> guard(win16::core::TableLock());
+  std::shared_ptr<Queue> task = hwnd ? QueueOf(WindowTask(hwnd)) : CurrentQueue();
   if (!task) return FALSE;
   auto& timers = task->timers;
   auto it = std::find_if(timers.begin(), timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });

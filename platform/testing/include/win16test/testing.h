@@ -106,7 +106,11 @@ std::string Sha256OfFile(const std::string& host_path);
 void WriteRandomFile(const std::string& host_path, size_t count, unsigned seed = 1);
 
 // A child process started without a shell, stopped (SIGTERM, then SIGKILL)
-// when the object goes. WaitForPort waits until 127.0.0.1:port accepts.
+// when the object goes, and killed by the system when the test process ends
+// first (the signal follows the thread that started it: start peers from the
+// test's own thread). Its standard output and error go to a log file of its
+// own, never to the test's; Output() reads it. WaitForPort waits until
+// 127.0.0.1:port accepts.
 class PeerProcess {
  public:
   PeerProcess() = default;
@@ -121,11 +125,13 @@ class PeerProcess {
   int Wait(int time_limit_ms = 30000);
   int pid() const { return pid_; }
   void Stop();
+  std::string Output() const;
 
  private:
   void Reaped(int status) const;
   mutable int pid_ = -1;
   mutable int exit_code_ = -1;
+  std::string log_;
 };
 
 // A real FTP server: Debian's pyftpdlib on 127.0.0.1:port over dir. With no

@@ -1,0 +1,31 @@
+// Ids of the layer tests' resources, shared by tests.rc and the tests.
+#pragma once
+
+#define IDS_HELLO 1
+#define IDS_TABBED 2
+#define IDS_QUOTED 3
+#define IDS_OTHER 17
+
+#define IDD_OPTIONS 100
+#define IDC_NAME 101
+#define IDC_PASSWORD 102
+#define IDC_ASCII 103
+#define IDC_BINARY 104
+#define IDC_FILES 105
+#define IDC_TYPES 106
+#define IDC_ICON 107
+#define IDC_CUSTOM 108
+#define IDC_KEEP 109
+#define IDC_NOTES 110
+
+#define IDM_MAIN 200
+#define IDM_OPEN 201
+#define IDM_SAVE 202
+#define IDM_EXIT 203
+#define IDM_WRAP 204
+#define IDM_ABOUT 205
+
+#define IDA_MAIN 300
+#define IDB_STRIP 400
+#define IDI_APP 500
+#define IDC_HAND 600
