@@ -156,6 +156,18 @@ TEST_F(NfsDevice, ADriveCarriesDosFileCallsOverNfs) {
   EXPECT_EQ(_filelength(h), 5);
   EXPECT_EQ(_close(h), 0);
 
+  // A text-mode write goes out with DOS's line ends; an open file is not deleted.
+  h = _open("F:\\LINES.TXT", _O_WRONLY | _O_CREAT | _O_TEXT);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(_write(h, "a\nb\n", 4), 4);
+  EXPECT_EQ(_write(h, "", 0), 0);
+  EXPECT_EQ(_unlink("F:\\LINES.TXT"), -1);
+  EXPECT_EQ(errno, EACCES);
+  EXPECT_EQ(_close(h), 0);
+  std::ifstream lines(export_dir_ + "/LINES.TXT", std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(lines)), {}), "a\r\nb\r\n");
+  EXPECT_EQ(_unlink("F:\\LINES.TXT"), 0);
+
   // The long name is listed under its alias and opens by it.
   std::vector<std::string> names = Listing("F:\\*.*");
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()),
@@ -346,6 +358,15 @@ TEST_F(NfsDevice, APrintJobBecomesAFileInTheExport) {
   EXPECT_EQ(*block.at(NFSREQ_TYPE), 3);
   block.Text(NFSREQ_LOCAL, "LPT1");
   EXPECT_EQ(CallDevice(NFSDEV_PRINTER_RECORD, block), 0x30);
+
+  // The same path again stores the record: the job fields of the port.
+  block.Text(NFSREQ_LOCAL, "LPT2");
+  ASSERT_EQ(CallDevice(NFSDEV_PRINTER_RECORD, block), 0);
+  block.Word(NFSREQ_TASK, 0x1234);
+  EXPECT_EQ(CallDevice(NFSDEV_CONNECT, block), 0);
+  std::memset(block.at(NFSREQ_TASK), 0, 2);
+  ASSERT_EQ(CallDevice(NFSDEV_PRINTER_RECORD, block), 0);
+  EXPECT_EQ(block.GetWord(NFSREQ_TASK), 0x1234);
 
   Request name(16);
   for (const char* job : {"first job\r\n", "second\r\n"}) {
