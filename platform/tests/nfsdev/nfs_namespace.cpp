@@ -1,6 +1,9 @@
-// The tests' main: before any thread starts, the process takes a network
-// namespace with only loopback and a private mount namespace with its own
-// /run, so that its NFS server reaches nothing of the host's.
+// The tests' main: before any thread starts, the tests run as the first
+// process of a PID namespace of their own (so that every daemon they start
+// ends with them, even one that changed its user and lost its parent-death
+// signal), with a network namespace that has only loopback and a private
+// mount namespace with its own /run, so that their NFS server reaches
+// nothing of the host's.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <net/if.h>
@@ -36,6 +39,9 @@ std::string& Problem() {
 std::string EnterNamespace() {
   if (unshare(CLONE_NEWNET | CLONE_NEWNS) != 0) return std::string("unshare: ") + strerror(errno);
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return std::string("mount --make-rprivate: ") + strerror(errno);
+  // The PID namespace's own /proc (the sanitizers read it).
+  if (mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0)
+    return std::string("mount /proc: ") + strerror(errno);
   int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   ifreq ifr{};
   std::strcpy(ifr.ifr_name, "lo");
@@ -150,6 +156,24 @@ void NfsServer::Stop() {
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  // The first process of the namespace only waits for the tests; when it
+  // ends, the kernel ends whatever is left in the namespace.
+  if (unshare(CLONE_NEWPID) == 0) {
+    for (int level = 0; level < 2; ++level) {
+      pid_t tests = fork();
+      if (tests < 0) _exit(1);
+      if (tests == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);  // the tests end with their starter
+        continue;
+      }
+      int status = 0;
+      while (waitpid(tests, &status, 0) < 0 && errno == EINTR) {
+      }
+      // _exit: no leak check here, whose thread could not start in a
+      // namespace whose first process has gone.
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+  }
   nfstest::Problem() = nfstest::EnterNamespace();
   return RUN_ALL_TESTS();
 }
