@@ -247,12 +247,20 @@ int BackendOpenHandle(std::string_view dos_path, const OpenRequest& request, int
     if (dos_error) *dos_error = kErrorAccessDenied;
     return -1;
   }
+  // Sharing modes hold between the session's opens of one file, as with SHARE.
+  BackendStat st;
+  bool exists = parsed->backend->Stat(parsed->path, &st) == 0;
+  if (exists && BackendFileConflicts(parsed->backend.get(), st.file_id, request)) {
+    if (dos_error) *dos_error = kErrorSharingViolation;
+    return -1;
+  }
   uint64_t file = 0;
   if (int e = parsed->backend->Open(parsed->path, request, &file)) {
     if (dos_error) *dos_error = e;
     return -1;
   }
-  return OpenBackendFileHandle(parsed->backend, file, request, dos_error);
+  if (!exists) parsed->backend->Stat(parsed->path, &st);
+  return OpenBackendFileHandle(parsed->backend, file, request, dos_error, st.file_id);
 }
 
 int BackendUnlink(const char* path) {

@@ -32,6 +32,7 @@ struct BackendStat {
   bool read_only = false;
   uint64_t size = 0;
   int64_t mtime = 0;  // seconds since 1970
+  uint64_t file_id = 0;  // the file's number on its backend, 0 = unknown
 };
 
 struct BackendEntry {

@@ -30,6 +30,7 @@ struct OpenFile {
   HTASK owner = 0;
   std::shared_ptr<DriveBackend> backend;  // set: a file of a drive backend, fd unused
   uint64_t backend_file = 0;
+  uint64_t backend_id = 0;  // the file's number on the backend, 0 = unknown
 };
 
 struct FileTable {
@@ -415,8 +416,18 @@ int HostDescriptor(int handle) {
   return f ? f->fd : -1;
 }
 
+bool BackendFileConflicts(const DriveBackend* backend, uint64_t file_id, const OpenRequest& request) {
+  if (!file_id) return false;
+  std::lock_guard<std::mutex> guard(Table().mutex);
+  for (const auto& slot : Table().files)
+    if (slot && slot->backend.get() == backend && slot->backend_id == file_id &&
+        Conflicts(*slot, request.access, request.share))
+      return true;
+  return false;
+}
+
 int OpenBackendFileHandle(std::shared_ptr<DriveBackend> backend, uint64_t file, const OpenRequest& request,
-                          int* dos_error) {
+                          int* dos_error, uint64_t file_id) {
   RegisterHooks();
   std::lock_guard<std::mutex> guard(Table().mutex);
   for (int h = kFirstHandle; h < kHandleLimit; ++h) {
@@ -428,6 +439,7 @@ int OpenBackendFileHandle(std::shared_ptr<DriveBackend> backend, uint64_t file, 
     f.owner = core::CurrentTask();
     f.backend = std::move(backend);
     f.backend_file = file;
+    f.backend_id = file_id;
     Table().files[h] = std::move(f);
     if (dos_error) *dos_error = 0;
     return h;

@@ -54,7 +54,10 @@ int OpenHostHandle(std::string_view host_path, const OpenRequest& request, int* 
 // A new handle over a file that a drive backend opened (drive_backend.h);
 // the handle's calls go to the backend. -1 with the DOS error.
 int OpenBackendFileHandle(std::shared_ptr<DriveBackend> backend, uint64_t file, const OpenRequest& request,
-                          int* dos_error);
+                          int* dos_error, uint64_t file_id = 0);
+// True when an open handle on the backend's file file_id refuses this open
+// by its sharing mode (or this open's mode refuses that one).
+bool BackendFileConflicts(const DriveBackend* backend, uint64_t file_id, const OpenRequest& request);
 // Closes every handle over files of this backend (it is going away).
 void CloseBackendHandles(const DriveBackend* backend);
 // Bytes read or written (in text mode counted in the caller's bytes), -1 on error.

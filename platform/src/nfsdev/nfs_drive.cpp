@@ -61,8 +61,9 @@ struct RawEntry {
   BackendStat stat;
 };
 
-BackendStat StatOf(uint64_t mode, uint64_t size, int64_t mtime) {
+BackendStat StatOf(uint64_t mode, uint64_t size, int64_t mtime, uint64_t file_id) {
   BackendStat st;
+  st.file_id = file_id;
   st.directory = S_ISDIR(mode);
   st.read_only = !(mode & S_IWUSR);
   st.size = size;
@@ -304,7 +305,7 @@ class NfsDrive : public dos::DriveBackend {
     while (nfsdirent* e = nfs_readdir(nfs_, d)) {
       std::string name = e->name;
       if (name == "." || name == "..") continue;
-      out->push_back(RawEntry{name, StatOf(e->mode, e->size, e->mtime.tv_sec)});
+      out->push_back(RawEntry{name, StatOf(e->mode, e->size, e->mtime.tv_sec, e->inode)});
     }
     nfs_closedir(nfs_, d);
     return 0;

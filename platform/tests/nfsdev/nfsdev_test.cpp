@@ -154,7 +154,15 @@ TEST_F(NfsDevice, ADriveCarriesDosFileCallsOverNfs) {
   EXPECT_EQ(_read(h, text, sizeof text - 1), 3);
   EXPECT_STREQ(text, "ort");
   EXPECT_EQ(_filelength(h), 5);
+  // Its sharing mode holds against the session's other opens of the file.
+  int other = _sopen("F:\\SHORT.TXT", _O_RDWR | _O_BINARY, _SH_DENYWR);
+  EXPECT_EQ(other, -1);
+  EXPECT_EQ(errno, EACCES);
   EXPECT_EQ(_close(h), 0);
+  other = _sopen("F:\\SHORT.TXT", _O_RDONLY | _O_BINARY, _SH_DENYWR);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(_open("F:\\SHORT.TXT", _O_WRONLY | _O_BINARY), -1);
+  EXPECT_EQ(_close(other), 0);
 
   // A text-mode write goes out with DOS's line ends; an open file is not deleted.
   h = _open("F:\\LINES.TXT", _O_WRONLY | _O_CREAT | _O_TEXT);
