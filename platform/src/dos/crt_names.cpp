@@ -154,6 +154,7 @@ int _rmdir(const char* path) {
 }
 
 int _chdir(const char* path) {
+  if (path && IsBackendPath(path)) return BackendChdir(path);
   int error = 0;
   if (!path || !ChangeDirectory(path, &error)) return FailErrno(error ? error : kErrorPathNotFound);
   return 0;
@@ -163,6 +164,7 @@ char* _getcwd(char* buffer, int maxlen) { return _getdcwd(0, buffer, maxlen); }
 
 char* _getdcwd(int drive, char* buffer, int maxlen) {
   int d = drive == 0 ? CurrentDrive() : drive - 1;
+  if (auto dir = BackendCurrentDirectory(d)) return CopyOut(*dir, buffer, maxlen);
   auto info = DriveInfo(d);
   auto dir = CurrentDirectory(d);
   if (!info || !info->exists || !dir) {

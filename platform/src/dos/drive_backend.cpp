@@ -27,6 +27,7 @@ struct Registry {
   std::map<std::string, std::shared_ptr<DriveBackend>> ports;  // "LPT1"
   uint32_t next_search = 1;
   std::map<uint32_t, std::vector<find_t>> searches;
+  std::map<std::pair<HTASK, int>, BackendPath> current;  // by task and drive
 };
 
 Registry& State() {
@@ -76,6 +77,11 @@ std::optional<Parsed> Parse(std::string_view dos_path, int* error) {
   }
   Parsed out{backend, drive, {}};
   std::string_view rest = dos_path.substr(2);
+  if (rest.empty() || !IsSlash(rest[0])) {
+    std::lock_guard<std::mutex> guard(State().lock);
+    auto it = State().current.find({core::CurrentTask(), drive});
+    if (it != State().current.end()) out.path = it->second;
+  }
   while (!rest.empty()) {
     size_t end = 0;
     while (end < rest.size() && !IsSlash(rest[end])) ++end;
@@ -172,11 +178,20 @@ unsigned FindFail(unsigned dos_error) {
 void OnSessionEnd() {
   std::lock_guard<std::mutex> guard(State().lock);
   State().searches.clear();
+  State().current.clear();
+}
+
+void OnTaskExit(HTASK task) {
+  std::lock_guard<std::mutex> guard(State().lock);
+  std::erase_if(State().current, [task](const auto& entry) { return entry.first.first == task; });
 }
 
 void RegisterHooks() {
   static std::once_flag once;
-  std::call_once(once, [] { core::AddSessionHooks(nullptr, &OnSessionEnd); });
+  std::call_once(once, [] {
+    core::AddSessionHooks(nullptr, &OnSessionEnd);
+    core::AddTaskExitHook(&OnTaskExit);
+  });
 }
 
 }  // namespace
@@ -188,6 +203,7 @@ void AttachDriveBackend(int drive, std::shared_ptr<DriveBackend> backend) {
   {
     std::lock_guard<std::mutex> guard(State().lock);
     old = std::exchange(State().drives[drive], std::move(backend));
+    std::erase_if(State().current, [drive](const auto& entry) { return entry.first.second == drive; });
   }
   if (old) CloseBackendHandles(old.get());
 }
@@ -344,6 +360,33 @@ int BackendStatCall(const char* path, struct _stat* buffer) {
   buffer->st_nlink = 1;
   buffer->st_atime = buffer->st_mtime = buffer->st_ctime = static_cast<LONG>(st.mtime);
   return 0;
+}
+
+int BackendChdir(const char* path) {
+  int error = 0;
+  auto parsed = Parse(path, &error);
+  if (!parsed) return FailErrno(error == kErrorFileNotFound ? kErrorPathNotFound : error);
+  if (!parsed->path.empty()) {
+    BackendStat st;
+    if (parsed->backend->Stat(parsed->path, &st) != 0 || !st.directory) return FailErrno(kErrorPathNotFound);
+  }
+  std::lock_guard<std::mutex> guard(State().lock);
+  State().current[{core::CurrentTask(), parsed->drive}] = parsed->path;
+  return 0;
+}
+
+std::optional<std::string> BackendCurrentDirectory(int drive) {
+  if (!DriveBackendOf(drive)) return std::nullopt;
+  std::string dir(1, static_cast<char>('A' + drive));
+  dir += ":\\";
+  std::lock_guard<std::mutex> guard(State().lock);
+  auto it = State().current.find({core::CurrentTask(), drive});
+  if (it == State().current.end()) return dir;
+  for (size_t i = 0; i < it->second.size(); ++i) {
+    if (i) dir.push_back('\\');
+    dir.append(it->second[i]);
+  }
+  return dir;
 }
 
 unsigned BackendFindFirst(const char* path, unsigned attributes, struct find_t* buffer) {

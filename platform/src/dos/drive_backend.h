@@ -6,8 +6,8 @@
 // share the numbers of the DOS handle table.
 //
 // A backend sees paths as the DOS names below the drive's root, already
-// split and freed of "." and ".." (the current directory of a backend drive
-// is its root). It lists 8.3 names only: a name of its own that is not a
+// split and freed of "." and ".."; a path without a leading backslash
+// starts at the calling task's current directory of the drive. It lists 8.3 names only: a name of its own that is not a
 // valid 8.3 name it shows under a stable alias. Its calls return 0 or a DOS
 // error number.
 #pragma once
@@ -89,6 +89,9 @@ int BackendMkdir(const char* path);
 int BackendRmdir(const char* path);
 int BackendAccess(const char* path, int mode);
 int BackendStatCall(const char* path, struct _stat* buffer);
+int BackendChdir(const char* path);
+// The calling task's current directory of a backend drive ("F:\DIR"), or nothing.
+std::optional<std::string> BackendCurrentDirectory(int drive);
 unsigned BackendFindFirst(const char* path, unsigned attributes, struct find_t* buffer);
 // True when the search record belongs to a backend search.
 bool IsBackendSearch(const struct find_t* buffer);

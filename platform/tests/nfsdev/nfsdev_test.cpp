@@ -191,6 +191,19 @@ TEST_F(NfsDevice, ADriveCarriesDosFileCallsOverNfs) {
   EXPECT_TRUE(std::filesystem::is_directory(export_dir_ + "/NEWDIR"));
   EXPECT_EQ(_mkdir("F:\\NEWDIR"), -1);
   EXPECT_EQ(Listing("F:\\NEWDIR\\*.*"), (std::vector<std::string>{".", ".."}));
+  // The task's current directory of the drive.
+  EXPECT_EQ(_chdir("F:\\NEWDIR"), 0);
+  char cwd[64];
+  ASSERT_NE(_getdcwd(6, cwd, sizeof cwd), nullptr);
+  EXPECT_STREQ(cwd, "F:\\NEWDIR");
+  h = _open("F:INSIDE.TXT", _O_WRONLY | _O_CREAT | _O_BINARY);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(_close(h), 0);
+  EXPECT_TRUE(std::filesystem::exists(export_dir_ + "/NEWDIR/INSIDE.TXT"));
+  EXPECT_EQ(_unlink("F:..\\NEWDIR\\INSIDE.TXT"), 0);
+  EXPECT_EQ(_chdir("F:\\SHORT.TXT"), -1);
+  EXPECT_EQ(_chdir("F:\\"), 0);
+  EXPECT_STREQ(_getdcwd(6, cwd, sizeof cwd), "F:\\");
   EXPECT_EQ(_rmdir("F:\\NEWDIR"), 0);
   EXPECT_FALSE(std::filesystem::exists(export_dir_ + "/NEWDIR"));
   EXPECT_EQ(_rename("F:\\BIG.BIN", "F:\\MOVED.BIN"), 0);
