@@ -1,6 +1,7 @@
-// win: the host program. `win [--root DIR] PROGRAM [ARGS]` starts a session,
-// runs PROGRAM as its first task and ends when the last task has ended,
-// with what the program's WinMain returned as its exit status.
+// win: the host program. `win [--root DIR] [--display] PROGRAM [ARGS]` starts
+// a session, runs PROGRAM as its first task and ends when the last task has
+// ended, with what the program's WinMain returned as its exit status.
+// --display shows the screen in an X window on the server $DISPLAY names.
 #include <dirent.h>
 
 #include <algorithm>
@@ -12,13 +13,14 @@
 #include "core/core.h"
 #include "core/modules.h"
 #include "core/task.h"
+#include "display/display.h"
 #include "win/vmm.h"
 #include "windows.h"
 
 namespace {
 
 void Usage(const std::string& module_dir) {
-  fprintf(stderr, "usage: win [--root DIR] PROGRAM [ARGS]\n\nprograms:\n");
+  fprintf(stderr, "usage: win [--root DIR] [--display] PROGRAM [ARGS]\n\nprograms:\n");
   std::vector<std::string> names;
   if (DIR* dir = opendir(module_dir.c_str())) {
     while (dirent* e = readdir(dir)) {
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       options.root = argv[++i];
+    } else if (arg == "--display") {
+      win16::display::RequestDisplay("x11");
     } else if (arg == "--help" || arg == "-h") {
       Usage(win16::core::ModuleDir());
       return 0;

@@ -6,3 +6,4 @@
 #include "win/user.h"
 #include "win/styles.h"
 #include "win/resources.h"
+#include "win/gdi.h"
