@@ -7,3 +7,4 @@
 #include "win/styles.h"
 #include "win/resources.h"
 #include "win/gdi.h"
+#include "win/wnet.h"

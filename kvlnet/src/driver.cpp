@@ -1,0 +1,114 @@
+// KVLNET, the network driver: its library entry, which checks for a network
+// and for the outside devices, reads the user name and restores the LPR
+// ports; its exit procedure; and its exports by ordinal.
+#include "driver_strings.h"
+#include "lpd_probe.h"
+#include "lpr_connect.h"
+#include "lpr_spool.h"
+#include "port_jobs.h"
+#include "win/dos.h"
+#include "win/kernel.h"
+#include "win/user.h"
+#include "win/winsock.h"
+#include "wnet_exports.h"
+
+namespace {
+
+constexpr WORD kNfsDeviceId = 0x333C;
+constexpr WORD kLprDeviceId = 0x3408;
+
+// INT 2Ah AX=00FFh: AH stays 0 without a network.
+bool NetworkInstalled() {
+  DOSREGS r{};
+  r.AX = 0x00FF;
+  Int2A(&r);
+  return r.AH() != 0;
+}
+
+// INT 2Fh AX=1684h: a device's entry point, 0 when the device is absent.
+DWORD DeviceEntry(WORD device_id) {
+  DOSREGS r{};
+  r.AX = 0x1684;
+  r.BX = device_id;
+  Int2F(&r);
+  return DWORD(r.ES) << 16 | r.DI;
+}
+
+bool SocketsWork() {
+  WSADATA data;
+  if (WSAStartup(0x0101, &data) != 0) {
+    MessageBox(0, "WINSOCK.DLL initialization failed", "ERROR", MB_OK);
+    return false;
+  }
+  WSACleanup();
+  return true;
+}
+
+BOOL Initialise(bool lpr_device) {
+  if (!SocketsWork()) return FALSE;
+  bool nfs_device = DeviceEntry(kNfsDeviceId) != 0;
+  // Neither device: nothing to drive (the warning dialog comes with the
+  // dialog manager).
+  if (!nfs_device && !lpr_device) return FALSE;
+  char profile[16];
+  LoadDriverString(kIdsProfileFile, profile, sizeof profile);
+  char user[32];
+  GetPrivateProfileString("NFS_Options", "UserName", "", user, sizeof user, profile);
+  SetDriverUserName(user);
+  return TRUE;
+}
+
+BOOL LibEntry(HINSTANCE instance, WORD, WORD, LPSTR) {
+  SetDriverInstance(instance);
+  ClearPortJobs();
+  ResetSpoolCounter();
+  ResetProbeSourcePort();
+  LoadSpoolBase();
+  if (!NetworkInstalled()) return FALSE;
+  bool lpr_device = DeviceEntry(kLprDeviceId) != 0;
+  BOOL loaded = Initialise(lpr_device);
+  RestoreLprPorts(lpr_device);
+  return loaded;
+}
+
+// LPR redirections stay: they end with Windows.
+int WEP(int) { return 1; }
+
+template <typename F>
+FARPROC Proc(F f) {
+  return reinterpret_cast<FARPROC>(f);
+}
+
+const ExportEntry kExports[] = {
+    {1, "WNETOPENJOB", Proc(&WNETOPENJOB)},
+    {2, "WNETCLOSEJOB", Proc(&WNETCLOSEJOB)},
+    {3, "WNETABORTJOB", Proc(&WNETABORTJOB)},
+    {4, "WNETHOLDJOB", Proc(&WNETHOLDJOB)},
+    {5, "WNETRELEASEJOB", Proc(&WNETRELEASEJOB)},
+    {6, "WNETCANCELJOB", Proc(&WNETCANCELJOB)},
+    {7, "WNETSETJOBCOPIES", Proc(&WNETSETJOBCOPIES)},
+    {8, "WNETWATCHQUEUE", Proc(&WNETWATCHQUEUE)},
+    {9, "WNETUNWATCHQUEUE", Proc(&WNETUNWATCHQUEUE)},
+    {10, "WNETLOCKQUEUEDATA", Proc(&WNETLOCKQUEUEDATA)},
+    {11, "WNETUNLOCKQUEUEDATA", Proc(&WNETUNLOCKQUEUEDATA)},
+    {12, "WNETGETCONNECTION", Proc(&WNETGETCONNECTION)},
+    {13, "WNETGETCAPS", Proc(&WNETGETCAPS)},
+    {16, "WNETGETUSER", Proc(&WNETGETUSER)},
+    {17, "WNETADDCONNECTION", Proc(&WNETADDCONNECTION)},
+    {18, "WNETCANCELCONNECTION", Proc(&WNETCANCELCONNECTION)},
+    {19, "WNETGETERROR", Proc(&WNETGETERROR)},
+    {20, "WNETGETERRORTEXT", Proc(&WNETGETERRORTEXT)},
+    {21, "WNETENABLE", Proc(&WNETENABLE)},
+    {22, "WNETDISABLE", Proc(&WNETDISABLE)},
+    {26, "WNETDISCONNECTDIALOG", Proc(&WNETDISCONNECTDIALOG)},
+    {501, "_TIMERPROC", Proc(&_TIMERPROC)},
+    {522, "NETTIMERPROC", Proc(&NETTIMERPROC)},
+    {600, "WEP", Proc(&WEP)},
+};
+
+const ModuleDescriptor kModule = {
+    "KVLNET", MODULE_DRIVER, &LibEntry, &WEP, nullptr, kExports, sizeof kExports / sizeof kExports[0], nullptr,
+};
+WIN_MODULE(kModule)
+
+}  // namespace
