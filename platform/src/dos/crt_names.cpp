@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "dos/aliases.h"
+#include "dos/drive_backend.h"
 #include "dos/files.h"
 #include "dos/paths.h"
 #include "kernel/ansi_case.h"
@@ -86,6 +87,7 @@ bool IsExecutableName(const std::string& name) {
 }  // namespace
 
 int _unlink(const char* path) {
+  if (path && IsBackendPath(path)) return BackendUnlink(path);
   int error = 0;
   struct stat st;
   auto resolved = Existing(path, &st, &error);
@@ -98,6 +100,7 @@ int _unlink(const char* path) {
 }
 
 int _rename(const char* oldname, const char* newname) {
+  if (oldname && IsBackendPath(oldname)) return BackendRename(oldname, newname);
   int error = 0;
   struct stat st;
   auto from = Existing(oldname, &st, &error);
@@ -130,6 +133,7 @@ int _rename(const char* oldname, const char* newname) {
 
 int _mkdir(const char* path) {
   if (!path) return FailErrno(kErrorPathNotFound);
+  if (IsBackendPath(path)) return BackendMkdir(path);
   int error = 0;
   auto resolved = Resolve(path, &error);
   if (!resolved) return FailErrno(error == kErrorFileNotFound ? kErrorPathNotFound : error);
@@ -140,6 +144,7 @@ int _mkdir(const char* path) {
 }
 
 int _rmdir(const char* path) {
+  if (path && IsBackendPath(path)) return BackendRmdir(path);
   int error = 0;
   struct stat st;
   auto resolved = Existing(path, &st, &error);
@@ -152,6 +157,7 @@ int _rmdir(const char* path) {
 }
 
 int _chdir(const char* path) {
+  if (path && IsBackendPath(path)) return BackendChdir(path);
   int error = 0;
   if (!path || !ChangeDirectory(path, &error)) return FailErrno(error ? error : kErrorPathNotFound);
   return 0;
@@ -161,6 +167,7 @@ char* _getcwd(char* buffer, int maxlen) { return _getdcwd(0, buffer, maxlen); }
 
 char* _getdcwd(int drive, char* buffer, int maxlen) {
   int d = drive == 0 ? CurrentDrive() : drive - 1;
+  if (auto dir = BackendCurrentDirectory(d)) return CopyOut(*dir, buffer, maxlen);
   auto info = DriveInfo(d);
   auto dir = CurrentDirectory(d);
   if (!info || !info->exists || !dir) {
@@ -185,6 +192,7 @@ int _access(const char* path, int mode) {
     errno = EINVAL;
     return -1;
   }
+  if (path && IsBackendPath(path)) return BackendAccess(path, mode);
   int error = 0;
   struct stat st;
   auto resolved = Existing(path, &st, &error);
@@ -198,6 +206,7 @@ int _stat(const char* path, struct _stat* buffer) {
   struct stat st;
   if (!buffer) return FailErrno(kErrorInvalidAccess);
   if (path && std::strpbrk(path, "*?")) return FailErrno(kErrorFileNotFound);
+  if (path && IsBackendPath(path)) return BackendStatCall(path, buffer);
   auto resolved = Existing(path, &st, &error);
   if (!resolved) return FailErrno(error);
   std::memset(buffer, 0, sizeof *buffer);
@@ -220,7 +229,7 @@ int _stat(const char* path, struct _stat* buffer) {
 // Clusters of 32 KB counted up to 65535, as DOS reports a large drive.
 unsigned _dos_getdiskfree(unsigned drive, struct diskfree_t* diskspace) {
   int d = drive == 0 ? CurrentDrive() : static_cast<int>(drive) - 1;
-  auto space = DriveSpace(d);
+  auto space = DriveBackendOf(d) ? BackendDriveSpace(d) : DriveSpace(d);
   if (!diskspace || !space) {
     errno = EINVAL;
     return kErrorInvalidDrive;

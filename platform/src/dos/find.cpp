@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dos/aliases.h"
+#include "dos/drive_backend.h"
 #include "dos/paths.h"
 #include "kernel/ansi_case.h"
 #include "win/dosrt.h"
@@ -106,6 +107,7 @@ void Give(find_t* buffer, const find_t& entry, uint32_t id) {
 
 unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* buffer) {
   if (!path || !buffer) return Fail(kErrorFileNotFound);
+  if (IsBackendPath(path)) return BackendFindFirst(path, attributes, buffer);
   std::string_view full = path;
   size_t cut = full.find_last_of("\\/");
   if (cut == std::string_view::npos && full.size() >= 2 && full[1] == ':') cut = 1;
@@ -178,6 +180,7 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* bu
 }
 
 unsigned _dos_findnext(struct find_t* buffer) {
+  if (buffer && IsBackendSearch(buffer)) return BackendFindNext(buffer);
   if (!buffer || std::memcmp(buffer->reserved, kMagic, sizeof kMagic) != 0) return Fail(kErrorNoMoreFiles);
   uint32_t id;
   std::memcpy(&id, buffer->reserved + sizeof kMagic, sizeof id);
