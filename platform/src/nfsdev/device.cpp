@@ -15,7 +15,6 @@
 namespace win16::nfsdev {
 namespace {
 
-constexpr WORD kNoMoreFiles = 0x12;
 constexpr WORD kNetworkNameNotFound = 0x35;
 constexpr WORD kDuplicateRedirection = 0x55;
 constexpr int kListLocalSize = 16;
