@@ -9,3 +9,5 @@
 #include "win/gdi.h"
 #include "win/controls.h"
 #include "win/wnet.h"
+#include "win/shellapi.h"
+#include "win/ctl3d.h"
