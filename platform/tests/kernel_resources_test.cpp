@@ -121,7 +121,7 @@ TEST(Resources, DialogTemplateReadsBack) {
       {"LISTBOX", "", IDC_FILES,
        child | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED, 100, 34, 60, 50},
       {"COMBOBOX", "", IDC_TYPES, child | CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, 100, 86, 60, 50},
-      {"STATIC", nullptr, IDC_ICON, child | SS_ICON, 170, 4, 0, 0},
+      {"STATIC", nullptr, IDC_APPICON, child | SS_ICON, 170, 4, 0, 0},
       {"STATIC", "Stop", 0xFFFF, child | SS_ICON, 170, 30, 0, 0},
       {"Shadow", "Shadow", IDC_CUSTOM, child | SS_BLACKRECT, 5, 80, 90, 2},
       {"BUTTON", "&Keep", IDC_KEEP, child | BS_AUTOCHECKBOX | WS_TABSTOP, 5, 86, 60, 10},

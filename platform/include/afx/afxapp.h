@@ -12,6 +12,9 @@
 #include "afx/afxcmd.h"
 #include "afx/afxstr.h"
 
+class CDocTemplate;
+class CDocument;
+
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
  public:
@@ -64,12 +67,30 @@ class CWinApp : public CCmdTarget {
   // with (light grey, black text by default, as RGB values).
   void SetDialogBkColor(COLORREF clrCtlBk = 0x00C0C0C0, COLORREF clrCtlText = 0x00000000);
 
+  // Document templates: the application owns those it is given.
+  void AddDocTemplate(CDocTemplate* pTemplate);
+  // File New: a new document of the (first) template.
+  void OnFileNew();
+  // File Open: asks for a name (DoPromptFileName), then opens it.
+  void OnFileOpen();
+  // Exit: the main window gets WM_CLOSE and goes through its close logic.
+  void OnAppExit();
+  virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+  // The file dialog of File Open and Save As; FALSE when the user cancels.
+  // Without common dialogs in the layer the base cancels.
+  virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                CDocTemplate* pTemplate);
+  // Every document's SaveModified; FALSE as soon as one refuses.
+  virtual BOOL SaveAllModified();
+  void CloseAllDocuments(BOOL bEndSession);
+
   // Startup by AfxWinMain: instance data, names, profile name.
   void SetInstanceData(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow);
 
  protected:
   void SaveStdProfileSettings();
   CString m_strRecentFiles[nRecentFiles];
+  DECLARE_MESSAGE_MAP()
 
  private:
   CString m_strAppName;

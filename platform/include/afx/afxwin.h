@@ -1,6 +1,8 @@
 // The application framework, as programs include it: run-time classes,
 // CString, collections, files and archives, exceptions, command targets
-// with message maps and command UI, geometry, and the application object.
+// with message maps and command UI, geometry, the application object,
+// windows and drawing objects, frames, views, documents and templates,
+// dialogs with data exchange, the standard controls.
 #pragma once
 
 #include "windows.h"
@@ -15,3 +17,10 @@
 #include "afx/afxgeom.h"
 #include "afx/afxres.h"
 #include "afx/afxapp.h"
+#include "afx/afxwnd.h"
+#include "afx/afxgdi.h"
+#include "afx/afxframe.h"
+#include "afx/afxview.h"
+#include "afx/afxdoc.h"
+#include "afx/afxdlg.h"
+#include "afx/afxctl.h"

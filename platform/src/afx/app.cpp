@@ -1,6 +1,7 @@
 // CWinApp: the task's application object, start-up and the message loop
 // with its idle step.
 #include "afx/afxres.h"
+#include "afx/afxwnd.h"
 #include "afx_internal.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -18,6 +19,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName) {
 
 CWinApp::~CWinApp() {
   AfxTaskState& state = AfxGetTaskState();
+  if (state.pApp == this) AfxDeleteDocTemplates();
   if (state.pApp == this) state.pApp = nullptr;
 }
 
@@ -63,7 +65,16 @@ int CWinApp::ExitInstance() {
   return static_cast<short>(m_msgCur.wParam);
 }
 
-BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+// The message's window and its parents, then the main window, may take
+// the message first (accelerators, dialog keys).
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+  for (HWND h = pMsg->hwnd; h; h = ::GetParent(h)) {
+    CWnd* pWnd = CWnd::FromHandlePermanent(h);
+    if (pWnd && pWnd->PreTranslateMessage(pMsg)) return TRUE;
+    if (pWnd && pWnd == m_pMainWnd) return FALSE;
+  }
+  return m_pMainWnd && m_pMainWnd->m_hWnd && m_pMainWnd->PreTranslateMessage(pMsg);
+}
 
 BOOL CWinApp::PumpMessage() {
   if (!GetMessage(&m_msgCur, 0, 0, 0)) return FALSE;

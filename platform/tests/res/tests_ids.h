@@ -13,7 +13,7 @@
 #define IDC_BINARY 104
 #define IDC_FILES 105
 #define IDC_TYPES 106
-#define IDC_ICON 107
+#define IDC_APPICON 107
 #define IDC_CUSTOM 108
 #define IDC_KEEP 109
 #define IDC_NOTES 110
@@ -29,3 +29,18 @@
 #define IDB_STRIP 400
 #define IDI_APP 500
 #define IDC_HAND 600
+
+// The framework tests' single-document program: its frame's menu and
+// document string, and commands that each level of the route may take.
+#define IDR_NOTES 600
+#define IDM_ROUTE_ALL 701
+#define IDM_ROUTE_DOC 702
+#define IDM_ROUTE_FRAME 703
+#define IDM_ROUTE_APP 704
+#define IDM_ROUTE_NONE 705
+#define IDM_CHECKED 706
+
+// The framework tests' dialog with data exchange.
+#define IDD_AFX_NAME 610
+#define IDC_AFX_NAME 611
+#define IDC_AFX_COUNT 612
