@@ -11,3 +11,4 @@
 #include "win/wnet.h"
 #include "win/shellapi.h"
 #include "win/ctl3d.h"
+#include "win/winhelp.h"

@@ -9,6 +9,8 @@
 #include <fstream>
 
 #include "win/shellapi.h"
+#include "win/ctl3d.h"
+#include "win/winhelp.h"
 #include "win16test/drop.h"
 #include "win16test/testing.h"
 
@@ -53,6 +55,24 @@ TEST(DragDrop, TwoHostFilesArriveAsDosPaths) {
   EXPECT_EQ(DragQueryFile(HDROP(bad), 0xFFFF, nullptr, 0), 0u);
   EXPECT_FALSE(DragQueryPoint(HDROP(bad), &pt));
   DragFinish(HDROP(bad));
+}
+
+// CTL3D's calls succeed; WinHelp's calls are recorded for the session.
+TEST(SmallLibraries, Ctl3dSucceedsAndWinHelpIsRecorded) {
+  Session session;
+  CallerWindow caller;
+  EXPECT_TRUE(Ctl3dRegister(session.instance()));
+  EXPECT_TRUE(Ctl3dAutoSubclass(session.instance()));
+  EXPECT_TRUE(Ctl3dColorChange());
+  EXPECT_TRUE(Ctl3dUnregister(session.instance()));
+  EXPECT_TRUE(WinHelp(caller.hwnd(), "intro.hlp", HELP_CONTEXT, 0x18007));
+  EXPECT_TRUE(WinHelp(caller.hwnd(), "intro.hlp", HELP_QUIT, 0));
+  auto calls = win16::HelpCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].file, "intro.hlp");
+  EXPECT_EQ(calls[0].command, HELP_CONTEXT);
+  EXPECT_EQ(calls[0].data, 0x18007u);
+  EXPECT_EQ(calls[1].command, HELP_QUIT);
 }
 
 }  // namespace
