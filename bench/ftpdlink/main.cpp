@@ -2,8 +2,9 @@
 // distinct file and uploading another (10 MiB each by default), from one
 // Python ftplib process in active mode; then the same load against vsftpd in
 // the same run. Every file is checked by its SHA-256; the total throughput
-// of both servers is printed side by side. vsftpd needs root.
-// Usage: bench_ftpdlink [MiB per file] [sessions]
+// of both servers is printed side by side. Then a single download with curl
+// (active mode) of one larger file from each server. vsftpd needs root.
+// Usage: bench_ftpdlink [MiB per file] [sessions] [MiB of the single file]
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,7 +60,11 @@ struct Run {
   double seconds = 0;
   std::string errors;
   int bad_files = 0;
+  double single_mib_per_second = 0;  // the single curl download
+  std::string single_errors;
 };
+
+constexpr char kSingleName[] = "single.bin";
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -118,8 +123,30 @@ win16test::PeerProcess StartClient(const std::string& client, int port, int coun
                                 client);
 }
 
+// Downloads the single file with curl in active mode to /dev/null; its
+// speed in MiB/s, or 0 with the reason in errors.
+double CurlDownload(int port, const std::string& user, const std::string& password, size_t bytes,
+                    const std::string& work, std::string* errors) {
+  std::string out = work + "/curl.txt";
+  std::filesystem::remove(out);
+  std::string command = "exec /usr/bin/curl -sS --max-time 600 -P - -u '" + user + ":" + password +
+                        "' -o /dev/null -w '%{size_download} %{time_total}\\n' ftp://127.0.0.1:" +
+                        std::to_string(port) + "/" + kSingleName + " > " + out;
+  win16test::PeerProcess curl({"/bin/sh", "-c", command}, work);
+  win16test::PumpUntil([&] { return !curl.running(); }, 600 * 1000);
+  int status = curl.Wait(1000);
+  std::istringstream in(ReadText(out));
+  double size = 0, seconds = 0;
+  in >> size >> seconds;
+  if (status != 0 || size != double(bytes) || seconds <= 0) {
+    *errors = "curl exited with " + std::to_string(status) + " after " + std::to_string(size) + " bytes\n";
+    return 0;
+  }
+  return size / seconds / (1024.0 * 1024.0);
+}
+
 // ---- The engine --------------------------------------------------------------
-Run RunEngine(const std::string& client, int count, size_t bytes) {
+Run RunEngine(const std::string& client, int count, size_t bytes, size_t single_bytes) {
   int port = win16test::FreePort();
   win16test::Session session({{"winsock", "portmap", "21:" + std::to_string(port)}});
   HINSTANCE library = LoadLibrary("FTPDLINK");
@@ -139,6 +166,8 @@ Run RunEngine(const std::string& client, int count, size_t bytes) {
     process.Wait(1000);
     run = ReadResult(client);
     run.bad_files = CheckFiles(client, home, home, count);
+    win16test::WriteRandomFile(home + "/" + kSingleName, single_bytes, 3000);
+    run.single_mib_per_second = CurlDownload(port, "bench", "load", single_bytes, client, &run.single_errors);
   }
   SERVERCLEANUP();
   FreeLibrary(library);
@@ -146,7 +175,7 @@ Run RunEngine(const std::string& client, int count, size_t bytes) {
 }
 
 // ---- vsftpd ------------------------------------------------------------------
-Run RunVsftpd(const std::string& client, int count, size_t bytes) {
+Run RunVsftpd(const std::string& client, int count, size_t bytes, size_t single_bytes) {
   Run run;
   if (geteuid() != 0) {
     run.errors = "vsftpd is started as root; run as root\n";
@@ -181,6 +210,9 @@ Run RunVsftpd(const std::string& client, int count, size_t bytes) {
   process.Wait(3600 * 1000);
   run = ReadResult(client);
   run.bad_files = CheckFiles(client, root, up, count);
+  win16test::WriteRandomFile(root + "/" + kSingleName, single_bytes, 3000);
+  chmod((root + "/" + kSingleName).c_str(), 0644);
+  run.single_mib_per_second = CurlDownload(port, "anonymous", "", single_bytes, client, &run.single_errors);
   server.Stop();
   std::error_code ec;
   std::filesystem::remove_all(top, ec);
@@ -197,13 +229,21 @@ void Print(const char* server, const Run& run, int count, size_t bytes) {
               run.bad_files ? (std::to_string(run.bad_files) + " files differ").c_str() : "all files intact");
 }
 
+void PrintSingle(const char* server, const Run& run) {
+  if (!run.single_errors.empty())
+    std::printf("%-10s single download failed: %s", server, run.single_errors.c_str());
+  else if (run.errors.empty())
+    std::printf("%-10s single curl download %9.1f MiB/s\n", server, run.single_mib_per_second);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   size_t mib = argc > 1 ? size_t(std::atoi(argv[1])) : 10;
   int count = argc > 2 ? std::atoi(argv[2]) : 27;
-  if (mib == 0 || count <= 0 || count > 29) {
-    std::fprintf(stderr, "usage: bench_ftpdlink [MiB per file] [sessions, at most 29]\n");
+  size_t single_mib = argc > 3 ? size_t(std::atoi(argv[3])) : 500;
+  if (mib == 0 || count <= 0 || count > 29 || single_mib == 0) {
+    std::fprintf(stderr, "usage: bench_ftpdlink [MiB per file] [sessions, at most 29] [MiB of the single file]\n");
     return 2;
   }
   size_t bytes = mib * 1024 * 1024;
@@ -211,13 +251,22 @@ int main(int argc, char** argv) {
   std::printf("%d sessions at once over loopback, active mode, each downloading and uploading a distinct "
               "%zu MiB file (%zu MiB in all)\n",
               count, mib, mib * 2 * size_t(count));
-  Run engine = RunEngine(client, count, bytes);
-  Run vsftpd = RunVsftpd(client, count, bytes);
+  size_t single_bytes = single_mib * 1024 * 1024;
+  Run engine = RunEngine(client, count, bytes, single_bytes);
+  Run vsftpd = RunVsftpd(client, count, bytes, single_bytes);
   std::printf("%-10s %10s  %15s\n", "server", "time", "throughput");
   Print("FTPDLINK", engine, count, bytes);
   Print("vsftpd", vsftpd, count, bytes);
+  PrintSingle("FTPDLINK", engine);
+  PrintSingle("vsftpd", vsftpd);
+  if (engine.errors.empty() && vsftpd.errors.empty() && engine.seconds > 0 && vsftpd.seconds > 0)
+    std::printf("FTPDLINK / vsftpd: aggregate %.2f", vsftpd.seconds / engine.seconds);
+  if (engine.single_errors.empty() && vsftpd.single_errors.empty() && vsftpd.single_mib_per_second > 0)
+    std::printf(", single download %.2f", engine.single_mib_per_second / vsftpd.single_mib_per_second);
+  std::printf("\n");
   std::error_code ec;
   std::filesystem::remove_all(client, ec);
-  bool ok = engine.errors.empty() && engine.bad_files == 0 && vsftpd.errors.empty() && vsftpd.bad_files == 0;
+  bool ok = engine.errors.empty() && engine.bad_files == 0 && vsftpd.errors.empty() && vsftpd.bad_files == 0 &&
+            engine.single_errors.empty() && vsftpd.single_errors.empty();
   return ok ? 0 : 1;
 }

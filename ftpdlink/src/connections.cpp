@@ -49,6 +49,7 @@ bool PrepareSlot(int slot, SOCKET control) {
   s.no_more_data = 0;
   s.logged_in = 0;
   s.user_refused = 0;
+  s.need_user = 0;
   s.quitting = 0;
   s.discarding = 0;
   SetWindowWord(s.hidden_window, 0, WORD(slot));
@@ -103,6 +104,7 @@ LRESULT EndConnection(int slot) {
   s.no_more_data = 0;
   s.logged_in = 0;
   s.user_refused = 0;
+  s.need_user = 0;
   s.quitting = 0;
   s.discarding = 0;
   NotifyApplication(slot, FTPD_CMD_QUIT);

@@ -45,6 +45,9 @@ SOCKET OpenDataConnection(int slot) {
   // listing still reaches a slow client after the close.
   BOOL reuse = TRUE;
   setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
+  // Room in the stack for a whole transfer step, so that one send moves it.
+  int send_buffer = kDataSendBuffer;
+  setsockopt(s, SOL_SOCKET, SO_SNDBUF, reinterpret_cast<const char*>(&send_buffer), sizeof send_buffer);
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_addr.s_addr = INADDR_ANY;

@@ -80,7 +80,7 @@ void DownloadStep(int slot) {
   FtpdSession& s = Slot(slot);
   if (s.data_step != DownloadStep || s.data_socket == INVALID_SOCKET) return;
   if (s.pending_count == 0) {
-    int n = _read(s.open_file, s.transfer_buffer, unsigned(sizeof s.transfer_buffer));
+    int n = _read(s.open_file, s.data_buffer.get(), unsigned(kDataBufferSize));
     if (n < 0) {
       FinishDownload(slot, 550, "errno: %s", ErrorText(errno));
       return;
@@ -92,7 +92,7 @@ void DownloadStep(int slot) {
     s.pending_count = unsigned(n);
     s.send_offset = 0;
   }
-  int sent = send(s.data_socket, s.transfer_buffer + s.send_offset, int(s.pending_count), 0);
+  int sent = send(s.data_socket, s.data_buffer.get() + s.send_offset, int(s.pending_count), 0);
   if (sent == SOCKET_ERROR) {
     if (WSAGetLastError() == WSAEWOULDBLOCK) return;  // the next FD_WRITE goes on
     LogSocketError(slot, "send()");

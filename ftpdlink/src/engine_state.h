@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "ftpdlink.h"
 #include "winsock.h"
@@ -14,6 +15,12 @@ constexpr int kSlotCount = 30;
 constexpr size_t kCommandBufferSize = 300;
 constexpr size_t kPathSize = FTPD_PATH_BUFFER;
 constexpr size_t kTransferSize = FTPD_TRANSFER_BUFFER;
+// What one transfer step moves at most: one file read and one send of a
+// download, the receives and one file write of an upload.
+constexpr size_t kDataBufferSize = 256 * 1024;
+// The data connection's send buffer in the stack, so that one step's send
+// is taken whole.
+constexpr int kDataSendBuffer = 1024 * 1024;
 constexpr int kNoFile = -1;
 
 // Private messages of the hidden windows.
@@ -43,9 +50,12 @@ struct FtpdSession {
   DataStep data_step = nullptr;
   int no_more_data = 0;
   int logged_in = 0;
-  char transfer_buffer[kTransferSize] = {};
+  char transfer_buffer[kTransferSize] = {};  // the RETR and STOR notice's text
   unsigned pending_count = 0;
   unsigned send_offset = 0;
+  // The data of the running transfer (kDataBufferSize bytes): made at the
+  // slot's first transfer and kept for the next ones.
+  std::unique_ptr<char[]> data_buffer;
 
   // Counts the connections of this slot: raised when a client is accepted,
   // when its connection ends and when the slot is released, so that a
@@ -53,6 +63,9 @@ struct FtpdSession {
   unsigned generation = 0;
   // The last USER was refused (or not answered): a PASS cannot log in.
   int user_refused = 0;
+  // A PASS was refused: that ended the login attempt, and the next PASS
+  // needs a USER before it.
+  int need_user = 0;
   // QUIT was answered: the rest of the connection's input is ignored.
   int quitting = 0;
   // The reader is skipping the rest of an over-long line.

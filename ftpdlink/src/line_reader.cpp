@@ -12,10 +12,11 @@ namespace ftpd {
 
 namespace {
 
-// The index of the CR of the first CR LF pair in the first count bytes, or -1.
+// The index of the first LF in the first count bytes, or -1. A line ends
+// at an LF whether a CR comes before it or not.
 int FindLineEnd(const char* bytes, unsigned count) {
-  for (unsigned i = 0; i + 1 < count; ++i)
-    if (bytes[i] == '\r' && bytes[i + 1] == '\n') return int(i);
+  for (unsigned i = 0; i < count; ++i)
+    if (bytes[i] == '\n') return int(i);
   return -1;
 }
 
@@ -27,13 +28,6 @@ void Consume(FtpdSession& s, unsigned n) {
   }
   std::memmove(s.command_buffer, s.command_buffer + n, s.fill_count - n);
   s.fill_count -= n;
-}
-
-// Keeps only a trailing CR, which may be the first half of a line end.
-void KeepPossibleCr(FtpdSession& s) {
-  bool cr = s.fill_count > 0 && s.command_buffer[s.fill_count - 1] == '\r';
-  s.command_buffer[0] = '\r';
-  s.fill_count = cr ? 1 : 0;
 }
 
 }  // namespace
@@ -59,10 +53,10 @@ void RunCommandReader(int slot) {
     int end = FindLineEnd(s.command_buffer, s.fill_count);
     if (s.discarding) {
       if (end < 0) {
-        KeepPossibleCr(s);
+        s.fill_count = 0;
         return;
       }
-      Consume(s, unsigned(end) + 2);
+      Consume(s, unsigned(end) + 1);
       s.discarding = 0;
       continue;
     }
@@ -73,14 +67,17 @@ void RunCommandReader(int slot) {
         Reply(slot, 500, "Command line too long.");
         if (!StillHeld(hold)) return;
         s.discarding = 1;
-        KeepPossibleCr(s);
+        s.fill_count = 0;
       }
       return;
     }
+    // The line without its LF, and without the CR before it when there is one.
+    unsigned length = unsigned(end);
+    if (length > 0 && s.command_buffer[length - 1] == '\r') --length;
     char line[kCommandBufferSize];
-    std::memcpy(line, s.command_buffer, size_t(end));
-    line[end] = '\0';
-    Consume(s, unsigned(end) + 2);
+    std::memcpy(line, s.command_buffer, length);
+    line[length] = '\0';
+    Consume(s, unsigned(end) + 1);
     DispatchLine(slot, line);
   }
 }

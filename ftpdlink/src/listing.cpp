@@ -126,7 +126,7 @@ int HandleListing(int slot, const FtpdArgs& args, int code) {
   if (!sent_all)
     Reply(slot, 550, "Socket error, can't complete data transfer.");
   else if (names_only)
-    Reply(slot, 200, "NLST command okay.");
+    Reply(slot, 226, "NLST command okay.");
   else
     Reply(slot, 226, "LIST command okay.");
   return 1;

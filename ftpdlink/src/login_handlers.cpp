@@ -10,6 +10,7 @@ namespace ftpd {
 
 int HandleUser(int slot, const FtpdCommand&, const FtpdArgs& args) {
   FtpdSession& s = Slot(slot);
+  s.need_user = 0;  // a new login attempt
   if (!HasPathArgument(args)) {
     s.user_refused = 1;
     Reply(slot, 501, "USER command needs parameter.");
@@ -53,8 +54,14 @@ int HandleUser(int slot, const FtpdCommand&, const FtpdArgs& args) {
 
 int HandlePass(int slot, const FtpdCommand&, const FtpdArgs& args) {
   FtpdSession& s = Slot(slot);
+  if (s.need_user) {
+    // The last PASS was refused: a password alone never tries again.
+    Reply(slot, 503, "Login with USER first.");
+    return 0;
+  }
   if (s.user_refused) {
     // The account named by USER was refused: no password can log it in.
+    s.need_user = 1;
     Reply(slot, 530, "Login incorrect.");
     return 0;
   }
@@ -67,6 +74,7 @@ int HandlePass(int slot, const FtpdCommand&, const FtpdArgs& args) {
     s.logged_in = 1;
     Reply(slot, 230, "User %s logged in.", buffer);
   } else {
+    s.need_user = 1;
     Reply(slot, 530, "Login incorrect.");
   }
   return verdict;
@@ -81,6 +89,7 @@ int HandleQuit(int slot, const FtpdCommand&, const FtpdArgs&) {
   // Logged out for good: nothing the client still sends is carried out.
   s.logged_in = 0;
   s.user_refused = 0;
+  s.need_user = 0;
   s.quitting = 1;
   if (s.control_socket != INVALID_SOCKET) {
     WSAAsyncSelect(s.control_socket, s.hidden_window, kMsgControl, FD_READ | FD_CLOSE);

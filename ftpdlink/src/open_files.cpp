@@ -38,6 +38,11 @@ void RemoveOpenFile(int handle) {
   }
 }
 
+void SetOpenFileHandle(int held, int handle) {
+  for (OpenFile& f : g_open_files)
+    if (f.handle == held) f.handle = handle;
+}
+
 bool IsFileOpen(const char* path) {
   for (const OpenFile& f : g_open_files)
     if (f.handle != kNoFile && lstrcmpi(f.path, path) == 0) return true;

@@ -9,9 +9,10 @@ namespace ftpd {
 constexpr size_t kReplySize = 150;
 
 // Fills the format's "%s" (at most two) with the texts (null = empty) and
-// writes "<code> " before it and CR LF after it into out, cut to fit; line
-// breaks inside the texts become blanks so that a client's text can never
-// make a reply line of its own. Returns the length.
+// writes "<code> " before it and CR LF after it into out, cut to fit;
+// control characters and bytes above 126 inside the texts become blanks so
+// that a client's text can never make a reply line of its own. Returns the
+// length.
 size_t FormatReply(char (&out)[kReplySize], int code, const char* format, const char* first, const char* second);
 
 // Sends the reply on the socket; with a slot index of 0 or more it is also

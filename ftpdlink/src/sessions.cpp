@@ -33,6 +33,7 @@ BOOL RELEASESESSIONHANDLE(FtpdSessionHandle handle) {
   s.fill_count = 0;
   s.logged_in = 0;
   s.user_refused = 0;
+  s.need_user = 0;
   s.quitting = 0;
   s.discarding = 0;
   return TRUE;

@@ -44,6 +44,7 @@ bool StartTransfer(int slot, SOCKET data, int file, UINT message, long events, D
   s.pending_count = 0;
   s.send_offset = 0;
   s.no_more_data = 0;
+  if (!s.data_buffer) s.data_buffer = std::make_unique_for_overwrite<char[]>(kDataBufferSize);
   s.data_step = step;
   if (WSAAsyncSelect(data, s.hidden_window, message, events) == SOCKET_ERROR) {
     LogSocketError(slot, "WSAAsyncSelect() on data socket");

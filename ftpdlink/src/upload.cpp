@@ -19,6 +19,11 @@ namespace {
 
 constexpr long kDrainLimitSeconds = 40;
 
+// The stand-in handle that holds a path in the open-file table for the
+// slot's current connection: negative, never a file's, and never another
+// connection's.
+int HeldEntry(int slot) { return -2 - slot - kSlotCount * int(Slot(slot).generation & 0xFFFF); }
+
 int StartUpload(int slot, const FtpdArgs& args, bool append) {
   if (!RequireLogin(slot)) return 0;
   if (!HasPathArgument(args)) {
@@ -49,23 +54,29 @@ int StartUpload(int slot, const FtpdArgs& args, bool append) {
     Reply(slot, 550, "%s :open file failed. File being accessed.", argument);
     return 1;
   }
-  int mode = _O_WRONLY | _O_BINARY | _O_CREAT | (append ? _O_APPEND : _O_TRUNC);
-  int file = _sopen(path, mode, _SH_DENYNO, _S_IREAD | _S_IWRITE);
-  if (file < 0) {
-    Reply(slot, 550, "%s :open file failed", argument);
-    return 1;
-  }
-  if (!AddOpenFile(file, path)) {
-    _close(file);
+  // The path is held in the table while the data connection is set up, so
+  // that no other session starts on it meanwhile; the file itself is opened
+  // (and so emptied by STOR) only once the data connection is there.
+  const int held = HeldEntry(slot);
+  if (!AddOpenFile(held, path)) {
     Reply(slot, 550, "%s :open file failed. File being accessed.", argument);
     return 1;
   }
   SOCKET data = OpenDataConnection(slot);
   if (data == INVALID_SOCKET || !StillHeld(hold)) {
     if (data != INVALID_SOCKET) closesocket(data);
-    DropLocalFile(file);
+    RemoveOpenFile(held);
     return 1;
   }
+  int mode = _O_WRONLY | _O_BINARY | _O_CREAT | (append ? _O_APPEND : _O_TRUNC);
+  int file = _sopen(path, mode, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  if (file < 0) {
+    RemoveOpenFile(held);
+    closesocket(data);
+    Reply(slot, 550, "%s :open file failed", argument);
+    return 1;
+  }
+  SetOpenFileHandle(held, file);
   StartTransfer(slot, data, file, kMsgUpload, FD_READ | FD_CLOSE, UploadStep);
   return 1;
 }
@@ -78,31 +89,51 @@ void FailUpload(int slot, const char* format, const char* argument = nullptr) {
 }
 
 // Writes what was received; false (after the failure reply) on a write error.
-bool WriteReceived(int slot, int count) {
+bool WriteReceived(int slot, size_t count) {
   FtpdSession& s = Slot(slot);
-  int written = _write(s.open_file, s.transfer_buffer, unsigned(count));
+  int written = _write(s.open_file, s.data_buffer.get(), unsigned(count));
   if (written < 0) {
     FailUpload(slot, "errno: %s", ErrorText(errno));
     return false;
   }
-  if (written < count) {
+  if (size_t(written) < count) {
     FailUpload(slot, "write errno: run out of disk space.");
     return false;
   }
   return true;
 }
 
-// One receive: 1 data written, 0 the end of the data, -1 nothing yet,
-// -2 the upload failed (answered).
+// Takes what the data socket holds, up to a buffer, and writes it:
+// 1 data written, 0 the end of the data (after what came before it), -1
+// nothing yet, -2 the upload failed (answered).
 int ReceiveOnce(int slot) {
   FtpdSession& s = Slot(slot);
-  int n = recv(s.data_socket, s.transfer_buffer, int(sizeof s.transfer_buffer), 0);
-  if (n > 0) return WriteReceived(slot, n) ? 1 : -2;
-  if (n == 0) return 0;
-  if (WSAGetLastError() == WSAEWOULDBLOCK) return -1;
-  LogSocketError(slot, "recv()");
-  FailUpload(slot, "Socket error, can't complete data transfer.");
-  return -2;
+  size_t fill = 0;
+  int outcome = 1;
+  int error = 0;
+  while (fill < kDataBufferSize) {
+    int n = recv(s.data_socket, s.data_buffer.get() + fill, int(kDataBufferSize - fill), 0);
+    if (n > 0) {
+      fill += size_t(n);
+      continue;
+    }
+    if (n == 0) {
+      outcome = 0;
+    } else if ((error = WSAGetLastError()) == WSAEWOULDBLOCK) {
+      outcome = fill ? 1 : -1;
+    } else {
+      outcome = -3;
+    }
+    break;
+  }
+  if (fill > 0 && !WriteReceived(slot, fill)) return -2;
+  if (outcome == -3) {
+    WSASetLastError(error);
+    LogSocketError(slot, "recv()");
+    FailUpload(slot, "Socket error, can't complete data transfer.");
+    return -2;
+  }
+  return outcome;
 }
 
 bool ReadableNow(SOCKET socket) {

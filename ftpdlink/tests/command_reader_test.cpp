@@ -85,29 +85,37 @@ r.close()
 TEST_F(FtpdCommandReader, NamesWithBlanksAreTakenWhole) {
   std::ofstream(Home("important")) << "keep me";
   std::ofstream(Home("important notes")) << "old notes";
+  std::filesystem::create_directory(Home("old dir"));
   int status = RunPython(R"PY(
-import io
-f = connect("anna", "secret")
-out(f.storbinary("STOR my file.txt", io.BytesIO(b"blanks")))
-out(f.storbinary('STOR "quoted name.txt"', io.BytesIO(b"quoted")))
-out(f.delete("important notes"))
-out(f.sendcmd("MKD new dir"))
-out(f.cwd("new dir"))
-out(f.pwd())
+r = Raw(); r.line()
+r.cmd("USER anna"); r.cmd("PASS secret")
+# New names with blanks are no DOS names: refused whole, never cut at a blank.
+for command in ("STOR my file.txt", 'STOR "quoted name.txt"'):
+    l, port = r.listener()
+    r.cmd(port)
+    out(r.cmd(command))
+    c, _ = l.accept()
+    out(r.line())
+    c.close(); l.close()
+out(r.cmd("DELE important notes"))
+out(r.cmd("MKD new dir"))
+out(r.cmd("CWD old dir"))
+out(r.cmd("PWD"))
+r.close()
 )PY");
   ASSERT_EQ(status, 0);
   EXPECT_EQ(Output(),
-            "226 Transfer complete.\n"
-            "226 Transfer complete.\n"
+            "150 Opening data connection\n"
+            "550 my file.txt :open file failed\n"
+            "150 Opening data connection\n"
+            "550 quoted name.txt :open file failed\n"
             "200 DELE command okay.\n"
-            "250 MKD command successful.\n"
+            "551 Unable to make directory\n"
             "250 CWD command successful.\n"
-            "/new dir\n");
-  EXPECT_TRUE(std::filesystem::exists(Home("my file.txt")));
-  EXPECT_TRUE(std::filesystem::exists(Home("quoted name.txt")));
+            "257 \"/old dir\" is current directory.\n");
+  for (const char* name : {"my file.txt", "my", "quoted name.txt", "quoted", "important notes", "new dir", "new"})
+    EXPECT_FALSE(std::filesystem::exists(Home(name))) << name;
   EXPECT_TRUE(std::filesystem::exists(Home("important")));
-  EXPECT_FALSE(std::filesystem::exists(Home("important notes")));
-  EXPECT_TRUE(std::filesystem::is_directory(Home("new dir")));
 }
 
 TEST_F(FtpdCommandReader, AnOverLongLineIsRefusedAndItsTailNeverRuns) {

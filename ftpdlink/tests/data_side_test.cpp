@@ -215,13 +215,13 @@ listing("LIST UPPER.TXT")
 )PY");
   ASSERT_EQ(status, 0);
   std::string out = Output();
-  EXPECT_NE(out.find("150 Opening data connection | b'sub\\r\\nupper.txt\\r\\n' | 200 NLST command okay.\n"),
+  EXPECT_NE(out.find("150 Opening data connection | b'sub\\r\\nupper.txt\\r\\n' | 226 NLST command okay.\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("150 Opening data connection | b'File not found\\r\\n' | 226 LIST command okay.\n"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("150 Opening data connection | b'File not found\\r\\n' | 200 NLST command okay.\n"),
+  EXPECT_NE(out.find("150 Opening data connection | b'File not found\\r\\n' | 226 NLST command okay.\n"),
             std::string::npos)
       << out;
   EXPECT_NE(out.find("b'upper.txt                    5  "), std::string::npos) << out;

@@ -47,7 +47,7 @@ r.close()
             "530 Please login with USER and PASS.\n"
             "331 Password required for nobody.\n"
             "530 Login incorrect.\n"
-            "530 Login incorrect.\n"
+            "503 Login with USER first.\n"
             "331 Password required for ANNA.\n"
             "230 User anna logged in.\n"
             "230 User guest logged in.\n");

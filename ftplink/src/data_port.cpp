@@ -117,11 +117,14 @@ void OnPortReply(FtpSession* s, WORD event, WORD error) {
     case 4:
       FailTransfer(s, FTPERR_SERVICE_UNAVAILABLE, ReplyLineParam(s), false);
       return;
-    case 5:
+    case 1:
+    case 2:
+    case 3:
+      break;
+    default:
+      // 5xx, or a line that is no reply of any class: PORT failed.
       FailTransfer(s, FTPERR_NEGATIVE_REPLY, ReplyLineParam(s), false);
       return;
-    default:
-      break;
   }
   const char* word = g_ftp_commands[s->command_state].word;
   WORD next = IsUpload(s->command_state) ? FTPSOCK_AWAIT_STORE_REPLY : FTPSOCK_AWAIT_XFER_REPLY;

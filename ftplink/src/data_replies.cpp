@@ -54,8 +54,8 @@ bool UploadReply(FtpSession* s, WORD reply_class) {
     s->reply_counter = 1;
     return BeginTransfer(s);
   }
-  if (reply_class == 1) return true;  // a further preliminary reply says nothing new
   if (reply_class != 2) {
+    // A second preliminary reply is out of place as much as a failure is.
     Refused(s, RefusalResult(s, reply_class), ReplyLineParam(s));
     return false;
   }

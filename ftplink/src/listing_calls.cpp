@@ -32,10 +32,11 @@ BOOL StartListing(FtpHandle h, LPCSTR path, LPSTR buffer, UINT size, int flags, 
   } else if (flags == 0) {
     // Only a listing waiting for its next piece can go on.
     if (!paused) refusal = s->command_state == FTPCMD_NONE ? FTPERR_DATA_BUSY : FTPERR_BUSY;
-  } else if (s->command_state != FTPCMD_NONE) {
-    // A new listing while one waits for its next piece leaves that one alone.
+  } else if (s->command_state != FTPCMD_NONE && !paused) {
     refusal = FTPERR_BUSY;
-  } else if (s->data_socket != INVALID_SOCKET) {
+  } else if (paused || s->data_socket != INVALID_SOCKET) {
+    // A new listing while one waits for its next piece leaves that one
+    // alone: its data socket is still there.
     refusal = FTPERR_DATA_BUSY;
   } else if (path && (std::strlen(path) >= FTP_ARGUMENT_SIZE || !IsSafeCommandText(path))) {
     refusal = FTPERR_BAD_ARGUMENT;

@@ -60,12 +60,11 @@ bool ReadLine(FtpSession* s, DWORD start, Line* line) {
   return true;
 }
 
-// The class of a complete reply's last line: its first digit; a line that
-// does not begin with a digit is no reply (0).
-WORD ClassOf(const Line& line) {
-  if (line.first >= '0' && line.first <= '9') return WORD(line.first - '0');
-  return 0;
-}
+// The class of a complete reply's last line: its first character less '0'.
+// A well-formed reply gives 1 to 5; a line that does not begin with a digit
+// is still a whole reply, of a class no caller takes for success or for
+// "no reply" (0).
+WORD ClassOf(const Line& line) { return WORD(line.first - '0'); }
 
 WORD ReadOneReply(FtpSession* s, DWORD start, bool* failed) {
   *failed = false;

@@ -109,18 +109,26 @@ TEST_F(ListingRealServerTest, PausedListingRefusesOtherWorkAndStaysIntact) {
   SOCKET paused_socket = Record(h)->data_socket;
   ASSERT_NE(paused_socket, INVALID_SOCKET);
 
-  // While it waits for its next call, everything else is busy.
+  // While it waits for its next call, everything else is refused: a new
+  // listing for the data socket that is still there, a transfer because a
+  // command (the listing) runs.
   std::vector<char> other(64);
   struct Attempt {
     const char* what;
     std::function<BOOL()> call;
+    WPARAM result;
   };
   const Attempt attempts[] = {
-      {"new NLST", [&] { return ASYNCFTPFILENLIST(h, nullptr, other.data(), 64, 1, caller_->hwnd(), kNotify); }},
-      {"new LIST", [&] { return ASYNCFTPGETLIST(h, "", other.data(), 64, 1, caller_->hwnd(), kNotify); }},
-      {"download", [&] { return ASYNCFTPRECVFILE(h, "fetch.txt", Dos("GOT.TXT").c_str(), 1, caller_->hwnd(), kNotify); }},
-      {"upload", [&] { return ASYNCFTPSENDFILE(h, Dos("SEND.TXT").c_str(), "sent.txt", 1, caller_->hwnd(), kNotify); }},
-      {"append", [&] { return ASYNCFTPAPPENDFILE(h, Dos("SEND.TXT").c_str(), "sent.txt", 1, caller_->hwnd(), kNotify); }},
+      {"new NLST", [&] { return ASYNCFTPFILENLIST(h, nullptr, other.data(), 64, 1, caller_->hwnd(), kNotify); },
+       FTPERR_DATA_BUSY},
+      {"new LIST", [&] { return ASYNCFTPGETLIST(h, "", other.data(), 64, 1, caller_->hwnd(), kNotify); },
+       FTPERR_DATA_BUSY},
+      {"download", [&] { return ASYNCFTPRECVFILE(h, "fetch.txt", Dos("GOT.TXT").c_str(), 1, caller_->hwnd(), kNotify); },
+       FTPERR_BUSY},
+      {"upload", [&] { return ASYNCFTPSENDFILE(h, Dos("SEND.TXT").c_str(), "sent.txt", 1, caller_->hwnd(), kNotify); },
+       FTPERR_BUSY},
+      {"append", [&] { return ASYNCFTPAPPENDFILE(h, Dos("SEND.TXT").c_str(), "sent.txt", 1, caller_->hwnd(), kNotify); },
+       FTPERR_BUSY},
   };
   for (const Attempt& a : attempts) {
     SCOPED_TRACE(a.what);
@@ -128,7 +136,7 @@ TEST_F(ListingRealServerTest, PausedListingRefusesOtherWorkAndStaysIntact) {
     EXPECT_TRUE(a.call());
     auto notice = Notice(5000);
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->wParam, FTPERR_BUSY);
+    EXPECT_EQ(notice->wParam, a.result);
     EXPECT_EQ(notice->lParam, 0);
     EXPECT_EQ(Record(h)->data_socket, paused_socket);
     EXPECT_EQ(Record(h)->command_state, FTPCMD_NLST);

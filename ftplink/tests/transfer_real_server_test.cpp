@@ -65,7 +65,7 @@ TEST_F(TransferRealServerTest, UploadThenDownloadKeepsEveryByte) {
     // The server keeps text in its own form and binary as it came.
     EXPECT_EQ(Sha256OfFile(ServerFile(server, c.name)), Sha(ascii ? UnixText(content) : content));
 
-    std::string back = std::string("B_") + c.name;
+    std::string back = std::string("B") + c.name;  // still an 8.3 name
     ClearCaller();
     EXPECT_TRUE(ASYNCFTPRECVFILE(h, c.name, Dos(back).c_str(), c.type, caller_->hwnd(), kNotify));
     auto received = Notice();

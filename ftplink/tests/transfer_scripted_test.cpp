@@ -108,6 +108,10 @@ TEST_F(TransferScriptedTest, FailingFinalReplyIsAFailureNotAShortFile) {
        {ConnectData(), Send("150 go\r\n226 done\r\n226 again\r\n"), ReceiveData()}, FTPERR_REPLY_SEQUENCE,
        nullptr},
       {"upload refused at once", "STOR", {Send("553 not allowed\r\n")}, FTPERR_TRANSFER_REFUSED, "553 not allowed"},
+      {"second preliminary reply to an upload", "STOR",
+       {Send("150 go\r\n"), ConnectData(), Send("150 again\r\n"), ReceiveData()}, FTPERR_UNEXPECTED_REPLY,
+       "150 again"},
+      {"a reply without a digit", "RETR", {Send("hello there\r\n")}, FTPERR_UNEXPECTED_REPLY, "hello there"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "win16test/testing.h"
+#include "wnet_exports.h"
 #include "win/dosrt.h"
 #include "windows.h"
 
 namespace kvlnettest {
 
-struct QueueData {
-  WORD pqName, pqComment, pqStatus, pqJobcount, pqPrinters;
-};
+// The driver's own record: a call through an ordinal's pointer must have the
+// function's exact type.
+using QueueData = ::QUEUESTRUCT;
 
 struct Wnet {
   WORD (*OpenJob)(LPSTR, LPSTR, WORD, LPWORD);

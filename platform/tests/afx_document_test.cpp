@@ -43,15 +43,22 @@ class CNoteDoc : public CDocument {
  public:
   CString m_text;
   WORD m_count = 0;
+  bool m_failWrite = false;  // the next store fails part way, as a full disk would
   void DeleteContents() override {
     m_text.Empty();
     m_count = 0;
   }
   void Serialize(CArchive& ar) override {
-    if (ar.IsStoring())
-      ar << m_count << m_text;
-    else
+    if (ar.IsStoring()) {
+      ar << m_count;
+      if (m_failWrite) {
+        ar.Flush();
+        AfxThrowFileException(CFileException::diskFull);
+      }
+      ar << m_text;
+    } else {
       ar >> m_count >> m_text;
+    }
   }
   void OnAll() { t_log.push_back("doc all"); }
   void OnDoc() { t_log.push_back("doc"); }
@@ -240,6 +247,26 @@ TEST_F(AfxDocument, SavedChangedReopenedAndClosedThroughThePrompt) {
   EXPECT_EQ(app_.m_pMainWnd, nullptr) << "the main window is gone";
   EXPECT_TRUE(quit_) << "its end ends the message loop";
   EXPECT_EQ(ReadHostFile(session_.root(), "NOTE1.NTE"), std::string("\x02\x01\x06second", 9));
+}
+
+TEST_F(AfxDocument, ASaveThatFailsPartWayLeavesTheOldFileWhole) {
+  ASSERT_TRUE(app_.InitInstance());
+  WriteHostFile(session_.HostPath("KEEP.NTE"), std::string("\x02\x01\x05hello", 8));
+  ASSERT_NE(app_.OpenDocumentFile("C:\\KEEP.NTE"), nullptr);
+  doc()->m_text = "a longer text";
+  doc()->m_failWrite = true;
+  doc()->SetModifiedFlag();
+  prompts_.answers = {IDOK};
+  Choose(ID_FILE_SAVE);
+  ASSERT_EQ(prompts_.seen.size(), 1u) << "the failure is reported";
+  EXPECT_TRUE(doc()->IsModified()) << "the change is still to be saved";
+  EXPECT_EQ(ReadHostFile(session_.root(), "KEEP.NTE"), std::string("\x02\x01\x05hello", 8));
+  EXPECT_EQ(ReadHostFile(session_.root(), "~DOCSAVE.$$$"), "<missing>") << "no half-written file is left";
+
+  doc()->m_failWrite = false;
+  Choose(ID_FILE_SAVE);
+  EXPECT_FALSE(doc()->IsModified());
+  EXPECT_EQ(ReadHostFile(session_.root(), "KEEP.NTE"), std::string("\x02\x01\x0d" "a longer text", 16));
 }
 
 TEST_F(AfxDocument, ATruncatedFileFailsToOpenWithABox) {

@@ -345,9 +345,11 @@ TEST_F(DosFiles, FindFirstAndNextWithWildcardsAndAttributes) {
     return found;
   };
   using Names = std::vector<std::string>;
-  EXPECT_EQ(names("C:\\VANTREL\\FIND\\*.*", _A_NORMAL), (Names{"A.TX", "DATA.DAT", "notes.txt", "README"}));
+  // Host names that are no 8.3 names are listed under their aliases.
+  EXPECT_EQ(names("C:\\VANTREL\\FIND\\*.*", _A_NORMAL),
+            (Names{"A.TX", "A_LO~995.TEX", "DATA.DAT", "notes.txt", "README", "TWOD~52E.X"}));
   EXPECT_EQ(names("C:\\VANTREL\\FIND\\*.*", _A_SUBDIR),
-            (Names{".", "..", "A.TX", "DATA.DAT", "notes.txt", "README", "SUBDIR"}));
+            (Names{".", "..", "A.TX", "A_LO~995.TEX", "DATA.DAT", "notes.txt", "README", "SUBDIR", "TWOD~52E.X"}));
   EXPECT_EQ(names("c:\\vantrel\\find\\*.", _A_NORMAL), (Names{"README"}));
   EXPECT_EQ(names("C:\\VANTREL\\FIND\\*.TX?", _A_NORMAL), (Names{"A.TX", "notes.txt"}));
   EXPECT_EQ(names("C:\\VANTREL\\FIND\\?.*", _A_NORMAL), (Names{"A.TX"}));

@@ -8,6 +8,7 @@
 #include "afx/afxres.h"
 #include "afx/afxview.h"
 #include "afx_internal.h"
+#include "win/dosrt.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -98,10 +99,41 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
   return TRUE;
 }
 
+namespace {
+// The directory part of a DOS path, with its last backslash or colon.
+CString DirectoryOf(LPCSTR path) {
+  CString p(path);
+  int cut = p.ReverseFind('\\');
+  if (cut < 0) cut = p.ReverseFind(':');
+  return cut < 0 ? CString() : p.Left(cut + 1);
+}
+
+// Puts a newly written file in the place of the document's file. A DOS
+// rename never replaces a file, so the old one steps aside first and comes
+// back when the new one cannot take its place.
+BOOL ReplaceWithNewFile(LPCSTR target, LPCSTR written, LPCSTR aside) {
+  bool had_old = _access(target, 0) == 0;
+  _unlink(aside);
+  if (had_old && _rename(target, aside) != 0) return FALSE;
+  if (_rename(written, target) != 0) {
+    if (had_old) _rename(aside, target);
+    return FALSE;
+  }
+  if (had_old) _unlink(aside);
+  return TRUE;
+}
+}  // namespace
+
+// The document is written to a new file beside its own, which takes the
+// old file's place only once it is written whole: a save that fails part
+// way (a full disk, a write error) leaves the old file as it was.
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
+  CString dir = DirectoryOf(lpszPathName);
+  CString written = dir + "~DOCSAVE.$$$";
+  CString aside = dir + "~DOCSAVE.OLD";
   CFile file;
   CFileException fe;
-  if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
+  if (!file.Open(written, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive, &fe)) {
     ReportSaveLoadException(lpszPathName, &fe, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;
   }
@@ -113,7 +145,14 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
   } catch (CException* e) {
     AfxExceptionLink link(e);
     file.Abort();
+    _unlink(written);
     ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    return FALSE;
+  }
+  if (!ReplaceWithNewFile(lpszPathName, written, aside)) {
+    _unlink(written);
+    CFileException denied(CFileException::accessDenied);
+    ReportSaveLoadException(lpszPathName, &denied, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
     return FALSE;
   }
   SetModifiedFlag(FALSE);

@@ -59,7 +59,7 @@ int _write(int handle, const void* buffer, unsigned int count) {
   int error = 0;
   if (count == 0) {
     // Nothing to write; the handle must still be valid.
-    if (HostDescriptor(handle) < 0) return FailErrno(kErrorInvalidHandle);
+    if (HostDescriptor(handle) < 0 && SeekHandle(handle, 0, SEEK_CUR, &error) < 0) return FailErrno(kErrorInvalidHandle);
     return 0;
   }
   if (count > 0x7FFFFFFF) count = 0x7FFFFFFF;

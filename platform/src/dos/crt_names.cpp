@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/aliases.h"
+#include "dos/drive_backend.h"
 #include "dos/files.h"
 #include "dos/paths.h"
 #include "kernel/ansi_case.h"
@@ -85,6 +87,7 @@ bool IsExecutableName(const std::string& name) {
 }  // namespace
 
 int _unlink(const char* path) {
+  if (path && IsBackendPath(path)) return BackendUnlink(path);
   int error = 0;
   struct stat st;
   auto resolved = Existing(path, &st, &error);
@@ -97,6 +100,7 @@ int _unlink(const char* path) {
 }
 
 int _rename(const char* oldname, const char* newname) {
+  if (oldname && IsBackendPath(oldname)) return BackendRename(oldname, newname);
   int error = 0;
   struct stat st;
   auto from = Existing(oldname, &st, &error);
@@ -113,30 +117,34 @@ int _rename(const char* oldname, const char* newname) {
   // A directory keeps its parent: DOS renames it but does not move it.
   if (S_ISDIR(st.st_mode) && !win16::kernel::AnsiEqualNoCase(ParentOf(from->dos), ParentOf(to->dos)))
     return FailErrno(kErrorAccessDenied);
+  // The caller's spelling of the last component, without DOS's final dots:
+  std::string_view spelled = newname;
+  size_t cut = spelled.find_last_of("\\/:");
+  if (cut != std::string_view::npos) spelled.remove_prefix(cut + 1);
+  while (!spelled.empty() && spelled.back() == '.') spelled.remove_suffix(1);
+  // the new name, as DOS takes it.
+  auto taken = DosTakes(spelled);
+  if (!taken) return FailErrno(kErrorInvalidName);
   std::string target = to->host;
-  if (same_entry) {
-    // The caller's spelling of the last component, without DOS's final dots.
-    std::string_view spelled = newname;
-    size_t cut = spelled.find_last_of("\\/:");
-    if (cut != std::string_view::npos) spelled.remove_prefix(cut + 1);
-    while (!spelled.empty() && spelled.back() == '.') spelled.remove_suffix(1);
-    target = target.substr(0, target.rfind('/') + 1) + std::string(spelled);
-  }
+  if (same_entry) target = target.substr(0, target.rfind('/') + 1) + *taken;
   if (rename(from->host.c_str(), target.c_str()) != 0) return FailErrno(DosErrorFromErrno(errno));
   return 0;
 }
 
 int _mkdir(const char* path) {
   if (!path) return FailErrno(kErrorPathNotFound);
+  if (IsBackendPath(path)) return BackendMkdir(path);
   int error = 0;
   auto resolved = Resolve(path, &error);
   if (!resolved) return FailErrno(error == kErrorFileNotFound ? kErrorPathNotFound : error);
   if (resolved->exists || resolved->is_root || DriveIsReadOnly(resolved->drive)) return FailErrno(kErrorAccessDenied);
+  if (!IsDosName(resolved->name)) return FailErrno(kErrorInvalidName);
   if (mkdir(resolved->host.c_str(), 0777) != 0) return FailErrno(DosErrorFromErrno(errno));
   return 0;
 }
 
 int _rmdir(const char* path) {
+  if (path && IsBackendPath(path)) return BackendRmdir(path);
   int error = 0;
   struct stat st;
   auto resolved = Existing(path, &st, &error);
@@ -149,6 +157,7 @@ int _rmdir(const char* path) {
 }
 
 int _chdir(const char* path) {
+  if (path && IsBackendPath(path)) return BackendChdir(path);
   int error = 0;
   if (!path || !ChangeDirectory(path, &error)) return FailErrno(error ? error : kErrorPathNotFound);
   return 0;
@@ -158,6 +167,7 @@ char* _getcwd(char* buffer, int maxlen) { return _getdcwd(0, buffer, maxlen); }
 
 char* _getdcwd(int drive, char* buffer, int maxlen) {
   int d = drive == 0 ? CurrentDrive() : drive - 1;
+  if (auto dir = BackendCurrentDirectory(d)) return CopyOut(*dir, buffer, maxlen);
   auto info = DriveInfo(d);
   auto dir = CurrentDirectory(d);
   if (!info || !info->exists || !dir) {
@@ -182,6 +192,7 @@ int _access(const char* path, int mode) {
     errno = EINVAL;
     return -1;
   }
+  if (path && IsBackendPath(path)) return BackendAccess(path, mode);
   int error = 0;
   struct stat st;
   auto resolved = Existing(path, &st, &error);
@@ -195,6 +206,7 @@ int _stat(const char* path, struct _stat* buffer) {
   struct stat st;
   if (!buffer) return FailErrno(kErrorInvalidAccess);
   if (path && std::strpbrk(path, "*?")) return FailErrno(kErrorFileNotFound);
+  if (path && IsBackendPath(path)) return BackendStatCall(path, buffer);
   auto resolved = Existing(path, &st, &error);
   if (!resolved) return FailErrno(error);
   std::memset(buffer, 0, sizeof *buffer);
@@ -217,7 +229,7 @@ int _stat(const char* path, struct _stat* buffer) {
 // Clusters of 32 KB counted up to 65535, as DOS reports a large drive.
 unsigned _dos_getdiskfree(unsigned drive, struct diskfree_t* diskspace) {
   int d = drive == 0 ? CurrentDrive() : static_cast<int>(drive) - 1;
-  auto space = DriveSpace(d);
+  auto space = DriveBackendOf(d) ? BackendDriveSpace(d) : DriveSpace(d);
   if (!diskspace || !space) {
     errno = EINVAL;
     return kErrorInvalidDrive;

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "core/core.h"
+#include "dos/drive_backend.h"
 #include "dos/paths.h"
 #include "dos/task_dirs.h"
 #include "kernel/ansi_case.h"
@@ -280,6 +281,7 @@ int DosErrorFromErrno(int host_errno) {
 }  // namespace win16::dos
 
 UINT GetDriveType(int nDrive) {
+  if (win16::dos::DriveBackendOf(nDrive)) return DRIVE_REMOTE;
   auto info = win16::dos::DriveInfo(nDrive);
   if (!info || !info->exists) return 0;
   switch (info->kind) {

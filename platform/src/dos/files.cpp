@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <mutex>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "core/core.h"
+#include "dos/aliases.h"
+#include "dos/drive_backend.h"
 #include "dos/paths.h"
 
 namespace win16::dos {
@@ -26,6 +29,9 @@ struct OpenFile {
   dev_t device = 0;
   ino_t inode = 0;
   HTASK owner = 0;
+  std::shared_ptr<DriveBackend> backend;  // set: a file of a drive backend, fd unused
+  uint64_t backend_file = 0;
+  uint64_t backend_id = 0;  // the file's number on the backend, 0 = unknown
 };
 
 struct FileTable {
@@ -42,7 +48,8 @@ void CloseWhere(bool (*match)(const OpenFile&, HTASK), HTASK task) {
   std::lock_guard<std::mutex> guard(Table().mutex);
   for (auto& slot : Table().files) {
     if (slot && match(*slot, task)) {
-      close(slot->fd);
+      if (slot->backend) slot->backend->Close(slot->backend_file);
+      else close(slot->fd);
       slot.reset();
     }
   }
@@ -123,20 +130,63 @@ ssize_t ReadSome(int fd, void* buffer, size_t count) {
   }
 }
 
+// The bytes of a handle's file, on the host or through its backend.
+ssize_t FileRead(OpenFile& f, void* buffer, size_t count, int* dos_error) {
+  if (!f.backend) {
+    ssize_t n = ReadSome(f.fd, buffer, count);
+    if (n < 0) Fail(dos_error, DosErrorFromErrno(errno));
+    return n;
+  }
+  size_t done = 0;
+  if (int e = f.backend->Read(f.backend_file, buffer, count, &done)) return Fail(dos_error, e);
+  return static_cast<ssize_t>(done);
+}
+
+bool FileWriteAll(OpenFile& f, const char* data, size_t size, int* dos_error) {
+  if (!f.backend) return WriteAll(f.fd, data, size, dos_error);
+  size_t done = 0;
+  if (int e = f.backend->Write(f.backend_file, data, size, &done)) return Fail(dos_error, e), false;
+  if (done < size) return Fail(dos_error, kErrorDiskFull), false;
+  return true;
+}
+
+void FileStepBack(OpenFile& f, size_t count) {
+  if (!f.backend) {
+    lseek(f.fd, -static_cast<off_t>(count), SEEK_CUR);
+    return;
+  }
+  uint64_t at = 0;
+  f.backend->Seek(f.backend_file, -static_cast<int64_t>(count), 1, &at);
+}
+
+long BackendSeek(OpenFile& f, long offset, int origin, int* dos_error) {
+  uint64_t at = 0;
+  if (int e = f.backend->Seek(f.backend_file, offset, origin, &at)) return Fail(dos_error, e);
+  if (at > 0x7FFFFFFF) return Fail(dos_error, kErrorInvalidAccess);
+  f.at_ctrl_z = false;
+  return static_cast<long>(at);
+}
+
+long BackendLength(OpenFile& f, int* dos_error) {
+  uint64_t length = 0;
+  if (int e = f.backend->Length(f.backend_file, &length)) return Fail(dos_error, e);
+  return static_cast<long>(std::min<uint64_t>(length, 0x7FFFFFFF));
+}
+
 // A text read: CR LF becomes LF in place, Ctrl-Z ends the file (the host
 // position stays on it).
 long ReadText(OpenFile& f, char* out, size_t count, int* dos_error) {
   if (f.at_ctrl_z || count == 0) return 0;
   for (;;) {
-    ssize_t n = ReadSome(f.fd, out, count);
-    if (n < 0) return Fail(dos_error, DosErrorFromErrno(errno));
+    ssize_t n = FileRead(f, out, count, dos_error);
+    if (n < 0) return -1;
     if (n == 0) return 0;
     size_t produced = 0;
     for (ssize_t i = 0; i < n; ++i) {
       char c = out[i];
       if (c == '\x1A') {
         f.at_ctrl_z = true;
-        lseek(f.fd, -static_cast<off_t>(n - i), SEEK_CUR);
+        FileStepBack(f, static_cast<size_t>(n - i));
         return static_cast<long>(produced);
       }
       if (c == '\r') {
@@ -147,9 +197,9 @@ long ReadText(OpenFile& f, char* out, size_t count, int* dos_error) {
           }
         } else {
           char next;
-          ssize_t r = ReadSome(f.fd, &next, 1);
+          ssize_t r = FileRead(f, &next, 1, nullptr);
           if (r == 1 && next == '\n') c = '\n';
-          else if (r == 1) lseek(f.fd, -1, SEEK_CUR);
+          else if (r == 1) FileStepBack(f, 1);
         }
       }
       out[produced++] = c;
@@ -165,7 +215,7 @@ long WriteText(OpenFile& f, const char* data, size_t count, int* dos_error) {
     if (data[i] == '\n') chunk.push_back('\r');
     chunk.push_back(data[i]);
     if (chunk.size() >= 8190 || i + 1 == count) {
-      if (!WriteAll(f.fd, chunk.data(), chunk.size(), dos_error)) return -1;
+      if (!FileWriteAll(f, chunk.data(), chunk.size(), dos_error)) return -1;
       chunk.clear();
     }
   }
@@ -245,12 +295,15 @@ int OpenHost(const std::string& host, const OpenRequest& request, int* dos_error
 int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_error) {
   RegisterHooks();
   if (!ValidRequest(request)) return Fail(dos_error, kErrorInvalidAccess);
+  if (IsBackendPath(dos_path)) return BackendOpenHandle(dos_path, request, dos_error);
   int error = 0;
   auto path = Resolve(dos_path, &error);
   if (!path) return Fail(dos_error, error);
   if (path->is_root) return Fail(dos_error, kErrorAccessDenied);
   if (DriveIsReadOnly(path->drive) && (Writes(request.access) || request.create || request.truncate))
     return Fail(dos_error, kErrorAccessDenied);
+  // Nothing is made that DOS programs could not see by its name.
+  if (!path->exists && request.create && !IsDosName(path->name)) return Fail(dos_error, kErrorInvalidName);
   return OpenHost(path->host, request, dos_error);
 }
 
@@ -267,8 +320,8 @@ long ReadHandle(int handle, void* buffer, size_t count, int* dos_error) {
   if (!Reads(f->access)) return Fail(dos_error, kErrorAccessDenied);
   if (count > 0 && !buffer) return Fail(dos_error, kErrorInvalidAccess);
   if (f->text) return ReadText(*f, static_cast<char*>(buffer), count, dos_error);
-  ssize_t n = ReadSome(f->fd, buffer, count);
-  if (n < 0) return Fail(dos_error, DosErrorFromErrno(errno));
+  ssize_t n = FileRead(*f, buffer, count, dos_error);
+  if (n < 0) return -1;
   return static_cast<long>(n);
 }
 
@@ -279,7 +332,7 @@ long WriteHandle(int handle, const void* buffer, size_t count, int* dos_error) {
   if (!Writes(f->access)) return Fail(dos_error, kErrorAccessDenied);
   if (count > 0 && !buffer) return Fail(dos_error, kErrorInvalidAccess);
   if (f->text) return WriteText(*f, static_cast<const char*>(buffer), count, dos_error);
-  if (!WriteAll(f->fd, static_cast<const char*>(buffer), count, dos_error)) return -1;
+  if (!FileWriteAll(*f, static_cast<const char*>(buffer), count, dos_error)) return -1;
   return static_cast<long>(count);
 }
 
@@ -289,6 +342,7 @@ long SeekHandle(int handle, long offset, int origin, int* dos_error) {
   if (!f) return Fail(dos_error, kErrorInvalidHandle);
   int whence = origin == 0 ? SEEK_SET : (origin == 1 ? SEEK_CUR : (origin == 2 ? SEEK_END : -1));
   if (whence < 0) return Fail(dos_error, kErrorInvalidAccess);
+  if (f->backend) return BackendSeek(*f, offset, origin, dos_error);
   off_t base = 0;
   if (whence == SEEK_CUR) base = lseek(f->fd, 0, SEEK_CUR);
   if (whence == SEEK_END) {
@@ -307,6 +361,7 @@ long HandleLength(int handle, int* dos_error) {
   std::lock_guard<std::mutex> guard(Table().mutex);
   OpenFile* f = Find(handle);
   if (!f) return Fail(dos_error, kErrorInvalidHandle);
+  if (f->backend) return BackendLength(*f, dos_error);
   struct stat st;
   if (fstat(f->fd, &st) != 0) return Fail(dos_error, DosErrorFromErrno(errno));
   return static_cast<long>(st.st_size);
@@ -317,6 +372,10 @@ bool TruncateHandle(int handle, int* dos_error) {
   OpenFile* f = Find(handle);
   if (!f) return Fail(dos_error, kErrorInvalidHandle), false;
   if (!Writes(f->access)) return Fail(dos_error, kErrorAccessDenied), false;
+  if (f->backend) {
+    if (int e = f->backend->Truncate(f->backend_file)) return Fail(dos_error, e), false;
+    return true;
+  }
   off_t at = lseek(f->fd, 0, SEEK_CUR);
   if (at < 0 || ftruncate(f->fd, at) != 0) return Fail(dos_error, DosErrorFromErrno(errno)), false;
   return true;
@@ -327,6 +386,11 @@ int HandleAtEnd(int handle, int* dos_error) {
   OpenFile* f = Find(handle);
   if (!f) return Fail(dos_error, kErrorInvalidHandle);
   if (f->at_ctrl_z) return 1;
+  if (f->backend) {
+    long at = BackendSeek(*f, 0, 1, dos_error);
+    long length = at < 0 ? -1 : BackendLength(*f, dos_error);
+    return length < 0 ? -1 : (at >= length ? 1 : 0);
+  }
   struct stat st;
   off_t at = lseek(f->fd, 0, SEEK_CUR);
   if (at < 0 || fstat(f->fd, &st) != 0) return Fail(dos_error, DosErrorFromErrno(errno));
@@ -337,6 +401,12 @@ bool CloseHandle(int handle, int* dos_error) {
   std::lock_guard<std::mutex> guard(Table().mutex);
   OpenFile* f = Find(handle);
   if (!f) return Fail(dos_error, kErrorInvalidHandle), false;
+  if (f->backend) {
+    int e = f->backend->Close(f->backend_file);
+    Table().files[handle].reset();
+    if (e) return Fail(dos_error, e), false;
+    return true;
+  }
   int r = close(f->fd);
   Table().files[handle].reset();
   if (r != 0 && errno != EINTR) return Fail(dos_error, DosErrorFromErrno(errno)), false;
@@ -347,6 +417,47 @@ int HostDescriptor(int handle) {
   std::lock_guard<std::mutex> guard(Table().mutex);
   OpenFile* f = Find(handle);
   return f ? f->fd : -1;
+}
+
+bool BackendFileConflicts(const DriveBackend* backend, uint64_t file_id, const OpenRequest& request) {
+  if (!file_id) return false;
+  std::lock_guard<std::mutex> guard(Table().mutex);
+  for (const auto& slot : Table().files)
+    if (slot && slot->backend.get() == backend && slot->backend_id == file_id &&
+        Conflicts(*slot, request.access, request.share))
+      return true;
+  return false;
+}
+
+int OpenBackendFileHandle(std::shared_ptr<DriveBackend> backend, uint64_t file, const OpenRequest& request,
+                          int* dos_error, uint64_t file_id) {
+  RegisterHooks();
+  std::lock_guard<std::mutex> guard(Table().mutex);
+  for (int h = kFirstHandle; h < kHandleLimit; ++h) {
+    if (Table().files[h]) continue;
+    OpenFile f;
+    f.access = request.access;
+    f.share = request.share;
+    f.text = request.text;
+    f.owner = core::CurrentTask();
+    f.backend = std::move(backend);
+    f.backend_file = file;
+    f.backend_id = file_id;
+    Table().files[h] = std::move(f);
+    if (dos_error) *dos_error = 0;
+    return h;
+  }
+  backend->Close(file);
+  return Fail(dos_error, kErrorTooManyOpenFiles);
+}
+
+void CloseBackendHandles(const DriveBackend* backend) {
+  std::lock_guard<std::mutex> guard(Table().mutex);
+  for (auto& slot : Table().files) {
+    if (!slot || slot->backend.get() != backend) continue;
+    slot->backend->Close(slot->backend_file);
+    slot.reset();
+  }
 }
 
 bool HostFileIsOpen(dev_t device, ino_t inode) {

@@ -12,11 +12,15 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "win/types.h"
 
 namespace win16::dos {
+
+class DriveBackend;
 
 // Access (DOS open mode bits 0-2) and sharing (bits 4-6).
 constexpr int kAccessRead = 0;
@@ -47,6 +51,15 @@ int OpenHandle(std::string_view dos_path, const OpenRequest& request, int* dos_e
 // As OpenHandle, for a host file that the layer itself chose (the file a
 // printer port of WIN16.INI [ports] writes to).
 int OpenHostHandle(std::string_view host_path, const OpenRequest& request, int* dos_error);
+// A new handle over a file that a drive backend opened (drive_backend.h);
+// the handle's calls go to the backend. -1 with the DOS error.
+int OpenBackendFileHandle(std::shared_ptr<DriveBackend> backend, uint64_t file, const OpenRequest& request,
+                          int* dos_error, uint64_t file_id = 0);
+// True when an open handle on the backend's file file_id refuses this open
+// by its sharing mode (or this open's mode refuses that one).
+bool BackendFileConflicts(const DriveBackend* backend, uint64_t file_id, const OpenRequest& request);
+// Closes every handle over files of this backend (it is going away).
+void CloseBackendHandles(const DriveBackend* backend);
 // Bytes read or written (in text mode counted in the caller's bytes), -1 on error.
 long ReadHandle(int handle, void* buffer, size_t count, int* dos_error);
 long WriteHandle(int handle, const void* buffer, size_t count, int* dos_error);

@@ -4,8 +4,8 @@
 // part with '?' and '?' matches any character, the padding included. So
 // "*.*" matches every name and "*." the names without an extension.
 //
-// Only host names that are valid 8.3 names are listed, in their own case;
-// "." and ".." come first in a directory other than a root. Directories and
+// Host names that are valid 8.3 names are listed in their own case, every
+// other host entry under its alias (dos/aliases.h); "." and ".." come first in a directory other than a root. Directories and
 // hidden or system entries are listed only when asked for. A search is
 // taken as a snapshot at findfirst; its state is named by a number kept in
 // the record's reserved bytes, and the oldest of too many unfinished
@@ -21,6 +21,8 @@
 #include <mutex>
 #include <vector>
 
+#include "dos/aliases.h"
+#include "dos/drive_backend.h"
 #include "dos/paths.h"
 #include "kernel/ansi_case.h"
 #include "win/dosrt.h"
@@ -43,39 +45,11 @@ Searches& State() {
   return searches;
 }
 
-using Name83 = std::array<char, 11>;
-
-bool IsNameChar(unsigned char c) {
-  return c > 0x20 && !std::strchr("\"*+,/:;<=>?[\\]|.", c) && c != 0x7F;
-}
-
-// A valid 8.3 name as eleven characters.
-std::optional<Name83> AsName83(std::string_view name) {
-  Name83 out;
-  out.fill(' ');
-  if (name == "." || name == "..") {
-    std::memcpy(out.data(), name.data(), name.size());
-    return out;
-  }
-  size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return std::nullopt;
-  if (dot != std::string_view::npos && ext.empty()) return std::nullopt;
-  for (char c : base) {
-    if (!IsNameChar(static_cast<unsigned char>(c))) return std::nullopt;
-  }
-  for (char c : ext) {
-    if (!IsNameChar(static_cast<unsigned char>(c))) return std::nullopt;
-  }
-  for (size_t i = 0; i < base.size(); ++i) out[i] = static_cast<char>(win16::kernel::AnsiToUpperChar(base[i]));
-  for (size_t i = 0; i < ext.size(); ++i) out[8 + i] = static_cast<char>(win16::kernel::AnsiToUpperChar(ext[i]));
-  return out;
-}
+using Chars11 = std::array<char, 11>;  // the eleven characters of an 8.3 name
 
 // A pattern as eleven characters with '*' spread into '?'.
-Name83 AsPattern(std::string_view pattern) {
-  Name83 out;
+Chars11 AsPattern(std::string_view pattern) {
+  Chars11 out;
   out.fill(' ');
   if (pattern == "." || pattern == "..") {
     std::memcpy(out.data(), pattern.data(), pattern.size());
@@ -98,7 +72,7 @@ Name83 AsPattern(std::string_view pattern) {
   return out;
 }
 
-bool Matches(const Name83& pattern, const Name83& name) {
+bool Matches(const Chars11& pattern, const Chars11& name) {
   for (size_t i = 0; i < 11; ++i) {
     if (pattern[i] != '?' && pattern[i] != name[i]) return false;
   }
@@ -133,6 +107,7 @@ void Give(find_t* buffer, const find_t& entry, uint32_t id) {
 
 unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* buffer) {
   if (!path || !buffer) return Fail(kErrorFileNotFound);
+  if (IsBackendPath(path)) return BackendFindFirst(path, attributes, buffer);
   std::string_view full = path;
   size_t cut = full.find_last_of("\\/");
   if (cut == std::string_view::npos && full.size() >= 2 && full[1] == ':') cut = 1;
@@ -148,19 +123,31 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* bu
   struct stat st;
   if (!where || !where->exists || stat(where->host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     return Fail(kErrorPathNotFound);
-  Name83 wanted = AsPattern(pattern);
+  Chars11 wanted = AsPattern(pattern);
   const bool read_only_drive = DriveIsReadOnly(where->drive);
 
   std::vector<std::pair<std::string, find_t>> found;
   DIR* d = opendir(where->host.c_str());
   if (!d) return Fail(kErrorPathNotFound);
+  std::vector<std::string> host_names;
+  bool dots = false;
   while (dirent* e = readdir(d)) {
     std::string_view name = e->d_name;
-    if (where->is_root && (name == "." || name == "..")) continue;
-    auto name83 = AsName83(name);
+    if (name == "." || name == "..") dots = true;
+    else host_names.emplace_back(name);
+  }
+  closedir(d);
+  std::vector<std::string> dos_names = DosNamesOf(where->host, host_names);
+  if (dots && !where->is_root) {
+    host_names.insert(host_names.begin(), {".", ".."});
+    dos_names.insert(dos_names.begin(), {".", ".."});
+  }
+  for (size_t i = 0; i < host_names.size(); ++i) {
+    const std::string& name = dos_names[i];
+    auto name83 = win16::dos::Name83(name);
     if (!name83 || !Matches(wanted, *name83)) continue;
     struct stat es;
-    if (stat((where->host + "/" + std::string(name)).c_str(), &es) != 0) continue;
+    if (stat((where->host + "/" + host_names[i]).c_str(), &es) != 0) continue;
     find_t entry{};
     if (S_ISDIR(es.st_mode)) entry.attrib = _A_SUBDIR;
     else if (S_ISREG(es.st_mode)) entry.attrib = _A_ARCH;
@@ -176,7 +163,6 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* bu
                                                                        : win16::kernel::AnsiUpperString(name);
     found.emplace_back(key + '\0' + std::string(name), entry);
   }
-  closedir(d);
   if (found.empty()) return Fail(kErrorFileNotFound);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
@@ -194,6 +180,7 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* bu
 }
 
 unsigned _dos_findnext(struct find_t* buffer) {
+  if (buffer && IsBackendSearch(buffer)) return BackendFindNext(buffer);
   if (!buffer || std::memcmp(buffer->reserved, kMagic, sizeof kMagic) != 0) return Fail(kErrorNoMoreFiles);
   uint32_t id;
   std::memcpy(&id, buffer->reserved + sizeof kMagic, sizeof id);

@@ -2,6 +2,7 @@
 // the drive table; space is the host file system's.
 #include <algorithm>
 
+#include "dos/drive_backend.h"
 #include "dos/int21_internal.h"
 #include "dos/paths.h"
 
@@ -31,7 +32,7 @@ void GetCurrentDisk(CLIENT_REGS* r) { r->SetAL(BYTE(CurrentDrive())); }
 void GetFreeSpace(CLIENT_REGS* r) {
   int drive = r->DL() == 0 ? CurrentDrive() : r->DL() - 1;
   std::optional<Drive> info = DriveInfo(drive);
-  std::optional<DiskSpace> space = info && info->exists ? DriveSpace(drive) : std::nullopt;
+  std::optional<DiskSpace> space = info && info->exists ? DriveSpace(drive) : BackendDriveSpace(drive);
   if (!space) {
     r->AX = 0xFFFF;
     return;

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "dos/drive_backend.h"
 #include "dos/files.h"
 #include "dos/int21_internal.h"
 #include "dos/paths.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr WORD kIsDevice = 0x0080;
 constexpr WORD kNotEof = 0x0040;
-[[maybe_unused]] constexpr WORD kRawMode = 0x0020;
 constexpr int kNameLimit = 128;
 
 // The device information of the handles opened on character devices, each
@@ -117,6 +117,24 @@ void CreateDevice(CLIENT_REGS* r, const std::string& device) {
   Succeed(r);
 }
 
+// A printer port that a drive backend takes jobs for: each open is a new
+// job file in the backend's root.
+void CreateBackendJob(CLIENT_REGS* r, const std::string& device) {
+  std::optional<BackendPort> port = PortBackendOf(device);
+  if (!port) return FailCall(r, DOSERR_ACCESS_DENIED, ERRLOC_SERDEV);
+  OpenRequest request;
+  request.access = kAccessWrite;
+  request.create = true;
+  request.exclusive = true;
+  uint64_t file = 0;
+  if (int e = port->backend->Open(port->job, request, &file)) return FailCall(r, WORD(e), ERRLOC_NET);
+  int error = 0;
+  int handle = OpenBackendFileHandle(port->backend, file, request, &error);
+  if (handle < 0) return FailCall(r, WORD(error), ERRLOC_NET);
+  r->AX = WORD(handle);
+  Succeed(r);
+}
+
 // The drive a file handle's host file lies on (0 = A), C: when unknown.
 WORD DriveOfFile(int handle) {
   int fd = HostDescriptor(handle);
@@ -137,6 +155,7 @@ void CreateFile(CLIENT_REGS* r) {
   char name[kNameLimit];
   if (Copy_Client_String(r->DS, r->DX, name, sizeof name) < 0) return FailCall(r, DOSERR_PATH_NOT_FOUND, ERRLOC_DISK);
   std::string device = DeviceName(name);
+  if (!device.empty() && PortBackendOf(device)) return CreateBackendJob(r, device);
   if (!device.empty()) return CreateDevice(r, device);
   OpenRequest request;
   request.access = kAccessReadWrite;

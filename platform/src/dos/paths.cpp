@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "dos/aliases.h"
 #include "dos/task_dirs.h"
 #include "kernel/ansi_case.h"
 
@@ -22,7 +23,8 @@ bool IsBadNameChar(unsigned char c) {
 }
 
 // The host entry of dir that the DOS name stands for: an exact match, else
-// the first (in byte order) that matches without regard to case.
+// the first (in byte order) that matches without regard to case, else the
+// entry whose alias it is.
 std::optional<std::string> FindEntry(const std::string& dir, const std::string& name) {
   struct stat st;
   if (lstat((dir + "/" + name).c_str(), &st) == 0) return name;
@@ -35,7 +37,12 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
     if (kernel::AnsiEqualNoCase(entry, name) && (!best || entry < *best)) best = std::string(entry);
   }
   closedir(d);
-  return best;
+  if (best) return best;
+  if (auto entry = EntryOfAlias(dir, name)) return entry;
+  // A name too long for DOS stands for the name DOS cuts it to.
+  auto taken = DosTakes(name);
+  if (taken && *taken != name) return FindEntry(dir, *taken);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -105,6 +112,9 @@ std::optional<ResolvedPath> Resolve(std::string_view dos_path, int* dos_error) {
   result.host = info->host_dir;
   result.is_root = components.empty();
   result.exists = true;
+  // The DOS spelling of each component: an existing entry's name as the host
+  // has it, or its alias when that name is no DOS name.
+  std::vector<std::string> dos_names = components;
   for (size_t i = 0; i < components.size(); ++i) {
     bool last = i + 1 == components.size();
     auto entry = FindEntry(result.host, components[i]);
@@ -112,7 +122,13 @@ std::optional<ResolvedPath> Resolve(std::string_view dos_path, int* dos_error) {
       *dos_error = kErrorPathNotFound;
       return std::nullopt;
     }
-    if (entry) components[i] = *entry;
+    if (entry) {
+      components[i] = *entry;
+      dos_names[i] = DosNameOf(result.host, *entry);
+    } else if (auto taken = DosTakes(components[i])) {
+      // A new entry gets the name DOS cuts the given one to.
+      components[i] = dos_names[i] = *taken;
+    }
     result.host += "/" + components[i];
     if (!last) {
       struct stat st;
@@ -128,7 +144,7 @@ std::optional<ResolvedPath> Resolve(std::string_view dos_path, int* dos_error) {
   result.dos = std::string(1, static_cast<char>('A' + drive)) + ":\\";
   for (size_t i = 0; i < components.size(); ++i) {
     if (i) result.dos += '\\';
-    result.dos += components[i];
+    result.dos += dos_names[i];
   }
   return result;
 }

@@ -12,6 +12,8 @@
 // entry whose name matches without regard to case is used (an exact match
 // first, else the first in byte order); a name that does not exist yet is
 // used as given, so new files and directories keep the caller's spelling.
+// A host entry whose name is no DOS name is also found by its alias
+// (dos/aliases.h); a new entry must have a DOS name (kErrorInvalidName).
 // ".." never climbs above a drive's root: such a path is refused.
 //
 // Drive numbers here count from 0 (A:); errors are DOS error numbers.
@@ -41,6 +43,9 @@ constexpr int kErrorNoMoreFiles = 18;
 constexpr int kErrorSharingViolation = 32;
 constexpr int kErrorDiskFull = 39;
 constexpr int kErrorFileExists = 80;
+// A new file or directory whose name is no DOS name: DOS refuses it as a
+// path it cannot find.
+constexpr int kErrorInvalidName = kErrorPathNotFound;
 
 // The C run time's errno for a DOS error (ENOENT, EACCES, EMFILE, ...).
 int ErrnoFromDosError(int dos_error);
@@ -88,9 +93,10 @@ bool IsSomeCurrentDirectory(std::string_view full_dos_path);
 // ---- Paths -----------------------------------------------------------------
 struct ResolvedPath {
   int drive = 0;
-  std::string dos;    // full DOS path, host spelling of existing components ("C:\VANTREL\x.txt")
+  std::string dos;    // full DOS path: existing components as the host spells them, or their
+                      // aliases when that is no DOS name ("C:\VANTREL\x.txt", "C:\MYDO~1F2\x.txt")
   std::string host;   // host path
-  std::string name;   // the last component ("" for the root)
+  std::string name;   // the last component as the host has it ("" for the root)
   bool exists = false;  // the last component exists on the host
   bool is_root = false;
 };

@@ -139,7 +139,14 @@ int Bind(int fd, Endpoint local) {
   return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 ? Fail() : 0;
 }
 
-int Listen(int fd, int backlog) { return ::listen(fd, backlog) < 0 ? Fail() : 0; }
+// The host's queue of waiting connections is never shorter than its usual
+// one: a program's small backlog (Windows Sockets allows at most 5) would
+// make the host drop connections that arrive together, and each dropped one
+// waits seconds for its retry. The program still decides whom it serves.
+int Listen(int fd, int backlog) {
+  if (backlog < SOMAXCONN) backlog = SOMAXCONN;
+  return ::listen(fd, backlog) < 0 ? Fail() : 0;
+}
 
 int Accept(int fd, Endpoint* peer) {
   sockaddr_in a{};
