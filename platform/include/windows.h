@@ -9,3 +9,6 @@
 #include "win/gdi.h"
 #include "win/controls.h"
 #include "win/wnet.h"
+#include "win/shellapi.h"
+#include "win/ctl3d.h"
+#include "win/winhelp.h"
