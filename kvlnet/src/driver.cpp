@@ -4,6 +4,7 @@
 #include "driver_strings.h"
 #include "lpd_probe.h"
 #include "lpr_connect.h"
+#include "lpr_options.h"
 #include "lpr_spool.h"
 #include "port_jobs.h"
 #include "win/dos.h"
@@ -102,6 +103,7 @@ const ExportEntry kExports[] = {
     {22, "WNETDISABLE", Proc(&WNETDISABLE)},
     {26, "WNETDISCONNECTDIALOG", Proc(&WNETDISCONNECTDIALOG)},
     {501, "_TIMERPROC", Proc(&_TIMERPROC)},
+    {512, "LPROPTIONS", Proc(&LPROPTIONS)},
     {522, "NETTIMERPROC", Proc(&NETTIMERPROC)},
     {600, "WEP", Proc(&WEP)},
 };

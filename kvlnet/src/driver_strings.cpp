@@ -9,4 +9,6 @@ HINSTANCE driver_instance = 0;  // the driver's data
 
 void SetDriverInstance(HINSTANCE instance) { driver_instance = instance; }
 
+HINSTANCE DriverInstance() { return driver_instance; }
+
 int LoadDriverString(UINT id, LPSTR buffer, int size) { return LoadString(driver_instance, id, buffer, size); }

@@ -7,5 +7,6 @@ constexpr UINT kIdsProfileFile = 126;  // "VANTREL.INI"
 
 // The driver's instance, kept at load for its resources.
 void SetDriverInstance(HINSTANCE instance);
+HINSTANCE DriverInstance();
 // LoadString on the driver's own string table.
 int LoadDriverString(UINT id, LPSTR buffer, int size);

@@ -33,7 +33,7 @@ WORD ConnectLpr(LPCSTR local, LPCSTR buffer) {
   if (!ProbeLpdQueue(target.host, target.queue)) return WN_BAD_NETNAME;
   if (!restoring) {
     LprOptionChoice choice;
-    if (ChooseLprOptions(0, &choice) != IDOK) return WN_CANCELLED;
+    if (ChooseLprOptions(&choice) != IDOK) return WN_CANCELLED;
     // A suffix typed with the path gives way to the one chosen.
     char suffix[4];
     LprOptionSuffix(choice, suffix);

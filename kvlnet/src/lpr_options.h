@@ -22,7 +22,10 @@ void CheckLprType(LprOptionChoice* choice, WORD id);
 // ":" + the letter of the first checked type (f when none is) + y or n.
 void LprOptionSuffix(const LprOptionChoice& choice, char suffix[4]);
 
-// Asks for the options of a new connection; IDOK, or WN_CANCELLED when the
-// user cancels. Dialog 109 itself comes with the dialog manager: until then
-// the dialog's initial choices are taken, as OK at once would take them.
-WORD ChooseLprOptions(HWND owner, LprOptionChoice* choice);
+// Asks for the options of a new connection in dialog 109, owned by the
+// active window; IDOK with the user's choice, or WN_CANCELLED when the
+// user cancels.
+WORD ChooseLprOptions(LprOptionChoice* choice);
+
+// LPROPTIONS (export 512): the procedure of dialog 109.
+BOOL LPROPTIONS(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver_fixture.h"
+#include "win16test/dialogs.h"
 #include "lprng_lpd.h"
 #include "scripted_lpd.h"
 
@@ -177,6 +178,48 @@ TEST(DriverProbe, AnyAnswerPassesAndNoAnswerFails) {
     EXPECT_EQ(d.wnet().AddConnection(path, password, lpt1), c.result);
     EXPECT_EQ(Driver::NetworkEntry("LPT1"), c.result == WN_SUCCESS ? "\\\\127.0.0.1\\/lpr:lp:fy" : "NONE");
   }
+}
+
+// Dialog 109 answered as a user answers it: the type and banner chosen make
+// the suffix stored in [Network]; Cancel connects nothing and writes nothing.
+struct OptionsAnswer {
+  bool cancel = false;
+  std::vector<std::string> captions;
+};
+
+int AnswerOptions(const win16::ModalWindow& w, void* context) {
+  auto* answer = static_cast<OptionsAnswer*>(context);
+  answer->captions.push_back(w.caption);
+  if (w.kind != win16::kModalDialog) return IDOK;
+  if (answer->cancel) {
+    win16test::Press(w.hwnd, IDCANCEL);
+    return 0;
+  }
+  win16test::Check(w.hwnd, 134, true);     // "T&roff file"
+  win16test::Check(w.hwnd, 1000, false);   // "&Banner page"
+  win16test::Press(w.hwnd, IDOK);
+  return 0;
+}
+
+TEST(DriverProbe, TheOptionsDialogMakesTheSuffixAndItsCancelConnectsNothing) {
+  ScriptedLpd lpd([](LpdConnection& c) {
+    c.ReadLine();
+    c.Send(std::string(1, '\0'));
+    c.ReadLine();
+  });
+  Driver d(PortMap(lpd.port()));
+  OptionsAnswer answer;
+  win16::SetModalHook(&AnswerOptions, &answer);
+  char path[] = "\\\\127.0.0.1\\/lpr:lp", password[] = "", lpt1[] = "LPT1", lpt2[] = "LPT2";
+  EXPECT_EQ(d.wnet().AddConnection(path, password, lpt1), WN_SUCCESS);
+  EXPECT_EQ(Driver::NetworkEntry("LPT1"), "\\\\127.0.0.1\\/lpr:lp:tn");
+  EXPECT_EQ(d.Connection("LPT1"), "\\\\127.0.0.1\\/lpr:lp:tn");
+  answer.cancel = true;
+  EXPECT_EQ(d.wnet().AddConnection(path, password, lpt2), WN_CANCELLED);
+  EXPECT_EQ(Driver::NetworkEntry("LPT2"), "NONE");
+  EXPECT_EQ(d.Connection("LPT2"), "");
+  EXPECT_EQ(answer.captions, (std::vector<std::string>{"Vantrel LPR Options", "Vantrel LPR Options"}));
+  win16::SetModalHook(nullptr, nullptr);
 }
 
 TEST(DriverProbe, TheProbeAsksForTheQueueWithoutItsSuffixFromAReservedPort) {

@@ -122,6 +122,27 @@ void PopRaw() {
   if (!s.raw.empty()) s.raw.pop_front();
 }
 
+// The visible window under a screen point among those below hwnd in its
+// parent's z-order, taken down to its deepest child there; 0 when none is.
+// A window that answers HTTRANSPARENT (a group box over its radio buttons)
+// lets the click through to these before its parent.
+HWND BelowAt(HWND hwnd, POINT pt) {
+  for (HWND s = GetWindow(hwnd, GW_HWNDNEXT); s; s = GetWindow(s, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(s, &r);
+    if (!IsWindowVisible(s) || pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
+    for (int depth = 0; depth < 64; ++depth) {
+      POINT cp = pt;
+      ScreenToClient(s, &cp);
+      HWND c = ChildWindowFromPoint(s, cp);
+      if (!c || c == s || !IsWindowVisible(c)) break;
+      s = c;
+    }
+    return s;
+  }
+  return 0;
+}
+
 // The window an event is for, and whether it comes captured.
 HWND TargetOf(const RawEvent& r, bool* captured, bool* system_key) {
   *captured = false;
@@ -163,6 +184,10 @@ void Cook(HTASK task, const RawEvent& r, HWND target, bool captured, bool system
     for (int depth = 0; depth < 64; ++depth) {
       hit = SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
       if (hit != HTTRANSPARENT) break;
+      if (HWND below = BelowAt(target, pt)) {
+        target = below;
+        continue;
+      }
       HWND parent = GetParent(target);
       if (!parent || !IsWindow(parent) || (GetWindowLong(target, GWL_STYLE) & WS_CHILD) == 0) break;
       target = parent;
