@@ -17,6 +17,7 @@
 
 #include "core/core.h"
 #include "display/display.h"
+#include "user/controls/controls.h"
 #include "user/screen_internal.h"
 #include "windows.h"
 #include "win/user.h"
@@ -136,30 +137,11 @@ const char* Label(int id) {
   return "";
 }
 
-RECT Make(int l, int t, int r, int b) { return RECT{int16_t(l), int16_t(t), int16_t(r), int16_t(b)}; }
-
-void Fill(HDC hdc, RECT r, COLORREF c) {
-  HBRUSH b = CreateSolidBrush(c);
-  FillRect(hdc, &r, b);
-  DeleteObject(b);
-}
+using controls::FillSolid;
+using controls::Rect;
 
 void DrawButton(HDC hdc, const RECT& r, const char* label, bool is_default, bool pressed) {
-  Fill(hdc, r, GetSysColor(COLOR_BTNFACE));
-  HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
-  FrameRect(hdc, &r, frame);
-  if (is_default) {
-    RECT inner = Make(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-    FrameRect(hdc, &inner, frame);
-  }
-  DeleteObject(frame);
-  int in = is_default ? 2 : 1;
-  COLORREF light = GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-  COLORREF dark = GetSysColor(pressed ? COLOR_BTNFACE : COLOR_BTNSHADOW);
-  Fill(hdc, Make(r.left + in, r.top + in, r.right - in, r.top + in + 1), light);
-  Fill(hdc, Make(r.left + in, r.top + in, r.left + in + 1, r.bottom - in), light);
-  Fill(hdc, Make(r.left + in, r.bottom - in - 2, r.right - in, r.bottom - in), dark);
-  Fill(hdc, Make(r.right - in - 2, r.top + in, r.right - in, r.bottom - in), dark);
+  controls::DrawPush(hdc, r, is_default, pressed);
   RECT t = pressed ? RectOffset(r, 1, 1) : r;
   SetBkMode(hdc, TRANSPARENT);
   SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
@@ -249,7 +231,7 @@ LRESULT BoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT r;
       GetClientRect(hwnd, &r);
-      Fill(HDC(wParam), r, GetSysColor(COLOR_WINDOW));
+      FillSolid(HDC(wParam), r, GetSysColor(COLOR_WINDOW));
       return 1;
     }
   }
@@ -288,7 +270,7 @@ int RunBox(HWND owner, const std::string& text, const std::string& caption, UINT
   // The text is broken to at most 5/8 of the screen's width.
   RECT screen = ScreenRect();
   int max_text = screen.right * 5 / 8;
-  RECT measure = Make(0, 0, max_text, 0);
+  RECT measure = Rect(0, 0, max_text, 0);
   HDC hdc = GetDC(0);
   HGDIOBJ old = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
   DrawText(hdc, text.c_str(), int(text.size()), &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
@@ -301,14 +283,14 @@ int RunBox(HWND owner, const std::string& text, const std::string& caption, UINT
   int buttons_w = int(buttons.size()) * kButtonW + int(buttons.size() - 1) * kGap;
   int client_w = std::max(text_left + text_w + kMargin, buttons_w + 2 * kMargin);
   int client_h = kMargin + body_h + kMargin + kButtonH + kMargin;
-  box.text_rect = Make(text_left, kMargin + (body_h - text_h) / 2, text_left + text_w, kMargin + (body_h - text_h) / 2 + text_h);
+  box.text_rect = Rect(text_left, kMargin + (body_h - text_h) / 2, text_left + text_w, kMargin + (body_h - text_h) / 2 + text_h);
   int bx = (client_w - buttons_w) / 2, by = kMargin + body_h + kMargin;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    box.rects.push_back(Make(bx, by, bx + kButtonW, by + kButtonH));
+    box.rects.push_back(Rect(bx, by, bx + kButtonW, by + kButtonH));
     bx += kButtonW + kGap;
   }
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  RECT frame = Make(0, 0, client_w, client_h);
+  RECT frame = Rect(0, 0, client_w, client_h);
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   int w = frame.right - frame.left, h = frame.bottom - frame.top;
   RECT around = owner && IsWindow(owner) && IsWindowVisible(owner) ? WindowScreenRect(owner) : screen;

@@ -34,23 +34,6 @@ bool IsCheck(int kind) {
 }
 bool IsPush(int kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 
-void DrawPush(HDC hdc, const RECT& r, bool is_default, bool pushed) {
-  FillSolid(hdc, r, GetSysColor(COLOR_BTNFACE));
-  HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
-  FrameRect(hdc, &r, frame);
-  if (is_default) {
-    RECT inner = Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
-    FrameRect(hdc, &inner, frame);
-  }
-  DeleteObject(frame);
-  int in = is_default ? 2 : 1;
-  COLORREF light = GetSysColor(pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
-  COLORREF dark = GetSysColor(pushed ? COLOR_BTNFACE : COLOR_BTNSHADOW);
-  FillSolid(hdc, Rect(r.left + in, r.top + in, r.right - in, r.top + in + 1), light);
-  FillSolid(hdc, Rect(r.left + in, r.top + in, r.left + in + 1, r.bottom - in), light);
-  FillSolid(hdc, Rect(r.left + in, r.bottom - in - 2, r.right - in, r.bottom - in), dark);
-  FillSolid(hdc, Rect(r.right - in - 2, r.top + in, r.right - in, r.bottom - in), dark);
-}
 
 void Paint(HWND hwnd, Button& b, HDC hdc) {
   RECT r = ClientRect(hwnd);
@@ -289,6 +272,24 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void DrawPush(HDC hdc, const RECT& r, bool is_default, bool pushed) {
+  FillSolid(hdc, r, GetSysColor(COLOR_BTNFACE));
+  HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+  FrameRect(hdc, &r, frame);
+  if (is_default) {
+    RECT inner = Rect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    FrameRect(hdc, &inner, frame);
+  }
+  DeleteObject(frame);
+  int in = is_default ? 2 : 1;
+  COLORREF light = GetSysColor(pushed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+  COLORREF dark = GetSysColor(pushed ? COLOR_BTNFACE : COLOR_BTNSHADOW);
+  FillSolid(hdc, Rect(r.left + in, r.top + in, r.right - in, r.top + in + 1), light);
+  FillSolid(hdc, Rect(r.left + in, r.top + in, r.left + in + 1, r.bottom - in), light);
+  FillSolid(hdc, Rect(r.left + in, r.bottom - in - 2, r.right - in, r.bottom - in), dark);
+  FillSolid(hdc, Rect(r.right - in - 2, r.top + in, r.right - in, r.bottom - in), dark);
 }
 
 }  // namespace win16::user::controls

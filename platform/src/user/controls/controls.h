@@ -49,6 +49,9 @@ HBRUSH DefaultControlColors(HDC hdc, int type);
 HFONT FontOrSystem(HFONT font);
 int FontHeight(HFONT font);
 int TextWidth(HDC hdc, const std::string& text);
+// The face and frame of a push button (a default one framed twice), raised
+// or pushed in; message boxes draw their buttons with it too.
+void DrawPush(HDC hdc, const RECT& r, bool is_default, bool pushed);
 void FillSolid(HDC hdc, const RECT& r, COLORREF color);
 RECT Rect(int left, int top, int right, int bottom);
 RECT ClientRect(HWND hwnd);
