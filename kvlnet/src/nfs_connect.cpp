@@ -1,0 +1,112 @@
+// Making NFS connections.
+#include "nfs_connect.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "connection_fields.h"
+#include "dos_calls.h"
+#include "host_lookup.h"
+#include "windows.h"
+#include "wn_codes.h"
+
+namespace {
+
+constexpr int kTimeoutDriveMs = 500;
+constexpr BYTE kPrinterRetries = 6;
+constexpr int kEnumerationLimit = 64;  // more than drives and ports there are
+
+bool Windows30() {
+  DWORD version = GetVersion();
+  return LOBYTE(LOWORD(version)) == 3 && HIBYTE(LOWORD(version)) == 0;
+}
+
+// Copies text of length characters into a field of size bytes; false when
+// it does not fit with its NUL.
+bool CopyField(char* field, size_t size, LPCSTR text, size_t length) {
+  if (length >= size) return false;
+  memcpy(field, text, length);
+  field[length] = 0;
+  return true;
+}
+
+}  // namespace
+
+void FillNfsRequest(NfsConnectKind kind, LPCSTR password, NfsRequest* request) {
+  const ConnectionFields& fields = CurrentConnectionFields();
+  if (kind == kNfsConnectDrive) {
+    const NfsFileOptions& o = fields.file_options;
+    request->retries = o.retries;
+    request->read_size = o.read_size;
+    request->write_size = o.write_size;
+    request->file_mode = o.file_mode;
+    request->dir_mode = o.dir_mode;
+    request->type = 0;
+    request->lockd = o.lockd ? 1 : 0;
+    request->flags = BYTE((o.file_sharing ? kNfsFlagFileSharing : 0) | (o.case_insensitive ? kNfsFlagCaseInsensitive : 0));
+    request->timeout = kTimeoutDriveMs;
+  } else {
+    const NfsPrintOptions& o = fields.print_options;
+    request->retries = kPrinterRetries;
+    request->read_size = 0;
+    request->write_size = o.write_size;
+    // In milliseconds within the 16-bit field: a longer time-out is the longest.
+    request->timeout = WORD(std::min<unsigned>(o.timeout * 1000u, 0xFFFFu));
+    request->task = 0;
+    request->reserved = 0;
+    request->filter = o.filter;
+    request->start_print = o.start_print;
+  }
+  lstrcpyn(request->user, fields.user, sizeof request->user);
+  lstrcpyn(request->password, password ? password : "", sizeof request->password);
+}
+
+WORD ConnectNfs(LPCSTR local, LPSTR buffer) {
+  if (!NfsDevicePresent()) return WN_NOT_SUPPORTED;
+  if (!local || !buffer) return WN_BAD_POINTER;
+  NfsRequest request{};
+  size_t path_length = strlen(buffer);
+  LPSTR given = buffer + path_length + 1;
+  // The password given with this call ("*": none) goes into the request,
+  // whole or not at all.
+  char password[NFSREQ_PASSWORD_SIZE] = "";
+  if (strcmp(given, "*") != 0 && !CopyField(password, sizeof password, given, strlen(given))) return WN_BAD_PASSWORD;
+  if (Windows30()) {
+    for (size_t i = 0; i < path_length; ++i) buffer[i] = char(tolower(static_cast<unsigned char>(buffer[i])));
+  }
+  if (path_length < 5 || !CopyField(request.path, sizeof request.path, buffer, path_length)) return WN_BAD_NETNAME;
+  LPCSTR split = strchr(buffer + 2, '\\');
+  if (!split) return WN_NET_ERROR;
+  ConnectionFields& fields = CurrentConnectionFields();
+  char host[kLastHostSize];
+  if (!CopyField(host, sizeof host, buffer + 2, size_t(split - buffer - 2))) return WN_BAD_NETNAME;
+  if (strlen(split + 1) >= sizeof fields.last_directory) return WN_BAD_NETNAME;
+  lstrcpyn(fields.last_host, host, sizeof fields.last_host);
+  lstrcpyn(fields.last_directory, split + 1, sizeof fields.last_directory);
+  DWORD address = LookupHostAddress(host);
+  if (address == 0) return WN_BAD_NETNAME;
+  request.address = address;
+  if (!CopyField(request.local, sizeof request.local, local, strlen(local))) return WN_BAD_LOCALNAME;
+  // The password as used, behind the path: never longer than the one given.
+  memcpy(given, password, strlen(password) + 1);
+
+  HCURSOR previous = SetCursor(LoadCursor(0, IDC_WAIT));
+  FillNfsRequest(strnlen(local, 2) == 2 && local[1] == ':' ? kNfsConnectDrive : kNfsConnectPrinter, password, &request);
+  WORD result = CallNfs(NFSDEV_CONNECT, &request);
+  if (result == WN_SUCCESS) result = RedirectDevice(local, buffer, kNfsRedirectionMarker);
+  SetCursor(previous);
+  memset(password, 0, sizeof password);
+  memset(request.password, 0, sizeof request.password);
+  return result;
+}
+
+void ForEachNfsConnectionCall(bool (*visit)(const NfsRequest&, void*), void* context) {
+  NfsRequest record{};
+  lstrcpyn(record.local, "A:", sizeof record.local);
+  for (int i = 0; i < kEnumerationLimit; ++i) {
+    if (CallNfs(NFSDEV_NEXT, &record) != WN_SUCCESS || record.type == 0) return;
+    record.local[sizeof record.local - 1] = 0;
+    if (!visit(record, context)) return;
+  }
+}

@@ -1,0 +1,34 @@
+// NFS connections: WNETADDCONNECTION hands every path that is not an LPR
+// printer path here. The host is looked up, the request block is filled
+// with the current options, the NFS client device connects, and the
+// redirection is recorded with DOS so that Windows sees the device as
+// connected.
+#pragma once
+
+#include "nfs_device.h"
+#include "win/types.h"
+
+enum NfsConnectKind { kNfsConnectDrive, kNfsConnectPrinter };
+
+// buffer: the network path, NUL, the password ("*" for none), NUL, within
+// 128 bytes; the password as it was used goes back behind the path. Returns
+// a WN code: WN_BAD_NETNAME for a path, host or remote directory that does
+// not fit its field or a host that is unknown, WN_BAD_PASSWORD for a
+// password longer than 31 characters, WN_BAD_LOCALNAME for a local name
+// longer than 7.
+WORD ConnectNfs(LPCSTR local, LPSTR buffer);
+
+// The options part of the request: from the current drive or printer
+// options and the current user name, with the password given.
+void FillNfsRequest(NfsConnectKind kind, LPCSTR password, NfsRequest* request);
+
+// Calls visit for each connection of the NFS client device (function 9 from
+// "A:") until it returns false or the list ends.
+template <typename Visit>
+void ForEachNfsConnection(Visit visit);
+void ForEachNfsConnectionCall(bool (*visit)(const NfsRequest&, void*), void* context);
+
+template <typename Visit>
+void ForEachNfsConnection(Visit visit) {
+  ForEachNfsConnectionCall([](const NfsRequest& r, void* c) { return (*static_cast<Visit*>(c))(r); }, &visit);
+}
