@@ -27,6 +27,10 @@ namespace {
 
 constexpr WORD kLprDeviceId = 0x3408;
 
+// The profile file's name, loaded at start: the exit procedure runs when the
+// driver's resources are gone.
+char profile_file[256];  // the driver's data
+
 // INT 2Ah AX=00FFh: AH stays 0 without a network.
 bool NetworkInstalled() {
   DOSREGS r{};
@@ -60,10 +64,9 @@ BOOL Initialise(bool lpr_device) {
   // Neither device: nothing to drive (the warning dialog comes with the
   // dialog manager).
   if (!NfsDevicePresent() && !lpr_device) return FALSE;
-  char profile[16];
-  LoadDriverString(kIdsProfileFile, profile, sizeof profile);
+  LoadDriverString(kIdsProfileFile, profile_file, sizeof profile_file);
   DriverSettings& settings = TheDriverSettings();
-  settings = ReadDriverSettings(profile);
+  settings = ReadDriverSettings(profile_file);
   // The user name setting is also the current user name of connections.
   ConnectionFields& fields = CurrentConnectionFields();
   lstrcpyn(fields.user, settings.user_name, sizeof fields.user);
@@ -72,6 +75,7 @@ BOOL Initialise(bool lpr_device) {
 
 BOOL LibEntry(HINSTANCE instance, WORD, WORD, LPSTR) {
   SetDriverInstance(instance);
+  profile_file[0] = 0;
   ClearPortJobs();
   ResetSpoolCounter();
   ResetProbeSourcePort();
@@ -94,9 +98,7 @@ int WEP(int) {
     return true;
   });
   for (std::string& local : locals) WNETCANCELCONNECTION(local.data(), TRUE);
-  char profile[16];
-  LoadDriverString(kIdsProfileFile, profile, sizeof profile);
-  if (profile[0]) WriteExitSettings(TheDriverSettings(), profile);
+  if (profile_file[0]) WriteExitSettings(TheDriverSettings(), profile_file);
   CloseHostsFile();
   FreeChainedDriver();
   return 1;
