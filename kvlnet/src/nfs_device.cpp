@@ -39,6 +39,7 @@ WORD CallNfs(DWORD function, void* request, WORD size) {
   BOOL called = DosCallEntry(nfs_entry, &r, args, 4);
   SetCursor(previous);
   memcpy(request, block.ptr, size);
+  memset(block.ptr, 0, size);  // a password leaves no copy behind
   DosFreeBuffer(&block);
   return called ? r.AX : WN_DEVICE_NOT_PRESENT;
 }
