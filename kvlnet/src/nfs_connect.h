@@ -8,8 +8,6 @@
 #include "nfs_device.h"
 #include "win/types.h"
 
-enum NfsConnectKind { kNfsConnectDrive, kNfsConnectPrinter };
-
 // buffer: the network path, NUL, the password ("*" for none), NUL, within
 // 128 bytes; the password as it was used goes back behind the path. Returns
 // a WN code: WN_BAD_NETNAME for a path, host or remote directory that does
@@ -17,10 +15,6 @@ enum NfsConnectKind { kNfsConnectDrive, kNfsConnectPrinter };
 // password longer than 31 characters, WN_BAD_LOCALNAME for a local name
 // longer than 7.
 WORD ConnectNfs(LPCSTR local, LPSTR buffer);
-
-// The options part of the request: from the current drive or printer
-// options and the current user name, with the password given.
-void FillNfsRequest(NfsConnectKind kind, LPCSTR password, NfsRequest* request);
 
 // Calls visit for each connection of the NFS client device (function 9 from
 // "A:") until it returns false or the list ends.

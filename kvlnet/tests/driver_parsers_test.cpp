@@ -1,12 +1,14 @@
 // The driver's text handling by table: the dotted-address parser, the
-// password scrambler, and the stored connections of [Network] as written
-// and read back.
+// password scrambler, the stored connections of [Network] as written and
+// read back, and the options part of an NFS connect request.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "connection_fields.h"
 #include "dotted_address.h"
+#include "nfs_request_options.h"
 #include "password_scrambler.h"
 #include "stored_connections.h"
 
@@ -199,6 +201,44 @@ TEST(StoredConnections, Keys) {
   for (const char* key : {"F", "F::", "1:", "LPT1"}) EXPECT_FALSE(IsDriveKey(key)) << key;
   for (const char* key : {"LPT1", "lpt3", "LpT9"}) EXPECT_TRUE(IsPrinterKey(key)) << key;
   for (const char* key : {"LPT", "LPT1:", "LPT12", "COM1"}) EXPECT_FALSE(IsPrinterKey(key)) << key;
+}
+
+TEST(NfsRequestOptions, TheCurrentOptionsGoIntoTheirFields) {
+  ClearConnectionFields();
+  ConnectionFields& fields = CurrentConnectionFields();
+  strcpy(fields.user, "alice");
+  strcpy(fields.password, "current");
+  fields.file_options = {0644, 0755, 1024, 2048, 3, 0, 1, 1};
+  NfsRequest r{};
+  FillNfsRequest(kNfsConnectDrive, "given", &r);
+  EXPECT_STREQ(r.user, "alice");
+  EXPECT_STREQ(r.password, "given") << "the password of the call, not the current one";
+  EXPECT_EQ(r.file_mode, 0644);
+  EXPECT_EQ(r.dir_mode, 0755);
+  EXPECT_EQ(r.read_size, 1024);
+  EXPECT_EQ(r.write_size, 2048);
+  EXPECT_EQ(r.retries, 3);
+  EXPECT_EQ(r.lockd, 1);
+  EXPECT_EQ(r.flags, kNfsFlagCaseInsensitive) << "no sharing";
+  EXPECT_EQ(r.timeout, 500);
+
+  struct Case {
+    WORD seconds, field;
+  } timeouts[] = {{0, 0}, {10, 10000}, {65, 65000}, {66, 0xFFFF}, {0xFFFF, 0xFFFF}};
+  for (const Case& c : timeouts) {
+    fields.print_options = {kFilterPostScript, c.seconds, kStartExit, 512};
+    NfsRequest p{};
+    p.task = 7;
+    FillNfsRequest(kNfsConnectPrinter, "", &p);
+    EXPECT_EQ(p.timeout, c.field) << c.seconds << " s: the longest time-out the field holds, never a wrapped one";
+    EXPECT_EQ(p.retries, 6);
+    EXPECT_EQ(p.read_size, 0);
+    EXPECT_EQ(p.write_size, 512);
+    EXPECT_EQ(p.task, 0);
+    EXPECT_EQ(p.filter, kFilterPostScript);
+    EXPECT_EQ(p.start_print, kStartExit);
+  }
+  ClearConnectionFields();
 }
 
 }  // namespace
