@@ -1,9 +1,6 @@
 // Adding, cancelling and querying connections, and the user name. Drive and
 // NFS printer connections belong to the NFS client device, LPR printer
 // connections to the LPR redirector device.
-#include <strings.h>
-
-#include <algorithm>
 #include <cstring>
 
 #include "dos_calls.h"
@@ -21,17 +18,17 @@ namespace {
 WORD last_connection_result = WN_SUCCESS;  // the driver's data
 
 // The NFS client device's connection of a local name (function 7): it counts
-// when its type fits the name (a disk for "F:", else a printer) and the
-// name's first characters, at most 8, are the record's local name.
+// when its type fits the name (a disk for "F:", else a printer) and the name
+// is the record's local name, without regard to case or to a port name's
+// trailing ':'.
 bool NfsConnectionOf(LPCSTR name, LPSTR answer, int size) {
   NfsRequest record{};
   lstrcpyn(record.local, name, sizeof record.local);
   if (CallNfs(NFSDEV_CONNECTION, &record) != WN_SUCCESS) return false;
-  size_t length = strlen(name);
-  BYTE wanted = length == 2 ? kNfsDisk : kNfsPrinter;
+  BYTE wanted = strlen(name) == 2 ? kNfsDisk : kNfsPrinter;
   record.local[sizeof record.local - 1] = 0;
   record.path[sizeof record.path - 1] = 0;
-  if (record.type != wanted || strncasecmp(name, record.local, std::min<size_t>(length, 8)) != 0) return false;
+  if (record.type != wanted || !SameNfsLocalName(name, record.local)) return false;
   lstrcpyn(answer, record.path, size);
   return true;
 }

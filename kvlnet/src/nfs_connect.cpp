@@ -1,6 +1,8 @@
 // Making NFS connections.
 #include "nfs_connect.h"
 
+#include <strings.h>
+
 #include <cctype>
 #include <cstring>
 
@@ -68,6 +70,21 @@ WORD ConnectNfs(LPCSTR local, LPSTR buffer) {
   memset(password, 0, sizeof password);
   memset(request.password, 0, sizeof request.password);
   return result;
+}
+
+namespace {
+
+size_t PortNameLength(LPCSTR name) {
+  size_t length = strlen(name);
+  return length > 2 && name[length - 1] == ':' ? length - 1 : length;
+}
+
+}  // namespace
+
+bool SameNfsLocalName(LPCSTR a, LPCSTR b) {
+  if (!a || !b) return false;
+  size_t length = PortNameLength(a);
+  return length == PortNameLength(b) && strncasecmp(a, b, length) == 0;
 }
 
 void ForEachNfsConnectionCall(bool (*visit)(const NfsRequest&, void*), void* context) {

@@ -16,6 +16,10 @@
 // longer than 7.
 WORD ConnectNfs(LPCSTR local, LPSTR buffer);
 
+// Local names compared as DOS compares them, without regard to case, a
+// port name with or without its one trailing ':' ("lpt2:" is "LPT2").
+bool SameNfsLocalName(LPCSTR a, LPCSTR b);
+
 // Calls visit for each connection of the NFS client device (function 9 from
 // "A:") until it returns false or the list ends.
 template <typename Visit>

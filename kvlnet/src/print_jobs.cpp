@@ -90,7 +90,7 @@ WORD WNETCANCELJOB(LPSTR queue, WORD) {
   bool found = false;
   if (queue) {
     ForEachNfsConnection([&](const NfsRequest& r) {
-      found = r.type == kNfsPrinter && lstrcmpi(r.local, queue) == 0;
+      found = r.type == kNfsPrinter && SameNfsLocalName(r.local, queue);
       return !found;
     });
   }

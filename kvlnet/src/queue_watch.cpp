@@ -70,7 +70,7 @@ WORD WNETLOCKQUEUEDATA(LPSTR queue, LPSTR, QUEUESTRUCT** data) {
   NfsRequest printer{};
   bool found = false;
   ForEachNfsConnection([&](const NfsRequest& r) {
-    found = r.type == kNfsPrinter && lstrcmpi(r.local, queue) == 0;
+    found = r.type == kNfsPrinter && SameNfsLocalName(r.local, queue);
     if (found) printer = r;
     return !found;
   });

@@ -169,7 +169,10 @@ TEST_F(DriverNfs, AnNfsPrinterPortTakesPrintJobsAndTheExitEndsEveryConnection) {
   ASSERT_EQ(Add(kExportPath, "LPT2"), WN_SUCCESS);
   ASSERT_EQ(Add(kExportPath, "F:"), WN_SUCCESS);
   EXPECT_EQ(driver_->Connection("LPT2"), kExportPath);
-  char lpt2[] = "LPT2", lpt3[] = "LPT3";
+  EXPECT_EQ(driver_->Connection("lpt2:"), kExportPath) << "the port's name as the spooler gives it";
+  EXPECT_EQ(driver_->Connection("LPT2::"), "");
+  EXPECT_EQ(driver_->Connection("LPT"), "");
+  char lpt2[] = "LPT2:", lpt3[] = "LPT3";
   WORD handle = 0;
   char title[] = "job";
   ASSERT_EQ(driver_->wnet().OpenJob(lpt2, title, 1, &handle), WN_SUCCESS);
