@@ -31,18 +31,28 @@ bool CopyField(char* field, size_t size, LPCSTR text, size_t length) {
   return true;
 }
 
+// Plain data cleared when it goes out of scope: a password leaves no copy
+// behind.
+template <typename T>
+struct Cleared {
+  T value{};
+  ~Cleared() { memset(static_cast<void*>(&value), 0, sizeof value); }
+};
+
 }  // namespace
 
 WORD ConnectNfs(LPCSTR local, LPSTR buffer) {
   if (!NfsDevicePresent()) return WN_NOT_SUPPORTED;
   if (!local || !buffer) return WN_BAD_POINTER;
-  NfsRequest request{};
+  Cleared<NfsRequest> block;
+  NfsRequest& request = block.value;
   size_t path_length = strlen(buffer);
   LPSTR given = buffer + path_length + 1;
   // The password given with this call ("*": none) goes into the request,
   // whole or not at all.
-  char password[NFSREQ_PASSWORD_SIZE] = "";
-  if (strcmp(given, "*") != 0 && !CopyField(password, sizeof password, given, strlen(given))) return WN_BAD_PASSWORD;
+  Cleared<char[NFSREQ_PASSWORD_SIZE]> cleared;
+  char* password = cleared.value;
+  if (strcmp(given, "*") != 0 && !CopyField(password, NFSREQ_PASSWORD_SIZE, given, strlen(given))) return WN_BAD_PASSWORD;
   if (Windows30()) {
     for (size_t i = 0; i < path_length; ++i) buffer[i] = char(tolower(static_cast<unsigned char>(buffer[i])));
   }
@@ -67,8 +77,6 @@ WORD ConnectNfs(LPCSTR local, LPSTR buffer) {
   WORD result = CallNfs(NFSDEV_CONNECT, &request);
   if (result == WN_SUCCESS) result = RedirectDevice(local, buffer, kNfsRedirectionMarker);
   SetCursor(previous);
-  memset(password, 0, sizeof password);
-  memset(request.password, 0, sizeof request.password);
   return result;
 }
 
