@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job_file_bytes.h"
 #include "messages.h"
 #include "old_job_file.h"
 #include "vnprint_doc.h"
@@ -23,21 +24,17 @@ std::string ReadHost(const std::string& path) {
 }
 void WriteHost(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-std::string Word(int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; }
-std::string Str(const std::string& s) {
-  if (s.size() < 255) return std::string(1, char(s.size())) + s;
-  return "\xFF" + Word(int(s.size())) + s;
-}
+using vnprinttest::JobFileBytes;
+using vnprinttest::JobFileFields;
+using vnprinttest::Str;
+using vnprinttest::Word;
 
-// A version-96 file as the program writes it, with the host given.
 std::string JobFileBytes(const std::string& host, short protocol = 0) {
-  std::string b = Word(96) + Str("txt\r\ndoc\r\nbat\r\nasc") + Str("bmp\r\nexe\r\ncom\r\nbin") + Word(0);
-  for (int v : {1, 0, 1, 63, 80, 1, 0}) b += Word(v);
-  b += Word(protocol) + Word(0) + Word(3) + Word(0);
-  b += Str("ascii") + Str("off") + Str("off") + Str("lp") + Str(host) + Str("ann");
-  b += Word(1) + Str("*.*");
-  b += Word(22) + std::string(20, '\0');
-  return b;
+  JobFileFields f;
+  f.host = host;
+  f.protocol = protocol;
+  f.format = 3;
+  return JobFileBytes(f);
 }
 
 struct Boxes {
