@@ -36,8 +36,9 @@ class LprngPrint : public VnprintTest {
   void SetUp() override {
     ASSERT_TRUE(lpd_.up()) << "LPRng's lpd started";
   }
+  std::vector<vnprinttest::LpdJob> Jobs() { return lpd_.Jobs(); }
   bool WaitForJobs(size_t count, int ms = 30000) {
-    return win16test::PumpUntil([&] { return lpd_.Jobs().size() >= count && !PrintProgress(); }, ms);
+    return win16test::PumpUntil([&] { return Jobs().size() >= count && !PrintProgress(); }, ms);
   }
   LprngLpd lpd_;
 };
@@ -50,7 +51,7 @@ TEST_F(LprngPrint, ADroppedFileIsSpooledWithItsControlLines) {
   Run("0 127.0.0.1 ann");
   Drop({"REPORT.TXT"});
   ASSERT_TRUE(WaitForJobs(1));
-  auto jobs = lpd_.Jobs();
+  auto jobs = Jobs();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].data, data);
   auto& f = jobs[0].fields;
@@ -61,7 +62,8 @@ TEST_F(LprngPrint, ADroppedFileIsSpooledWithItsControlLines) {
   // The data file's own lines: its name, format and source name.
   std::string number = f["number"];
   EXPECT_EQ(number.size(), 3u);
-  EXPECT_EQ(f["datafiles"], "dfA" + number + LocalHost() + " ");
+  // (lpd may add where it took the file in after a '=')
+  EXPECT_EQ(f["datafiles"].substr(0, f["datafiles"].find_first_of("= ")), "dfA" + number + LocalHost());
   EXPECT_EQ(DataFileField(f, "format"), "f");
   EXPECT_EQ(DataFileField(f, "N"), "C:/REPORT.TXT");
   EXPECT_EQ(DataFileField(f, "dftransfername"), "dfA" + number + LocalHost());
@@ -83,7 +85,7 @@ TEST_F(LprngPrint, SeveralFilesAreSeveralJobsTwoSecondsApartOnTheSessionClock) {
   ASSERT_TRUE(WaitForJobs(3));
   DWORD elapsed = GetTickCount() - start;
   EXPECT_GE(elapsed, 4000u) << "two pauses of two seconds of the session clock";
-  auto jobs = lpd_.Jobs();
+  auto jobs = Jobs();
   std::vector<std::string> datas;
   for (auto& j : jobs) datas.push_back(j.data);
   std::sort(datas.begin(), datas.end());
@@ -97,7 +99,7 @@ TEST_F(LprngPrint, ARawFileKeepsItsCtrlZAndATextFileLosesIt) {
   Run("0 127.0.0.1 ann");
   Drop({"TEXT.TXT"});
   ASSERT_TRUE(WaitForJobs(1));
-  EXPECT_EQ(lpd_.Jobs()[0].data, "abc");
+  EXPECT_EQ(Jobs()[0].data, "abc");
   EXPECT_TRUE(boxes_.All().empty());
 }
 
@@ -112,7 +114,7 @@ TEST_F(LprngPrint, AnUnknownQueueIsRefusedWithItsMessage) {
   Drop({"A.TXT"});
   ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("nosuch"); }, 20000));
   EXPECT_TRUE(win16test::PumpUntil([&] { return PrintProgress() == 0; }, 5000));
-  EXPECT_TRUE(lpd_.Jobs().empty());
+  EXPECT_TRUE(Jobs().empty());
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ TEST_F(LprngPrint, EachFormatCodeGivesItsFormatLetter) {
     vnprinttest::JobFileFields fields;
     fields.format = code;
     WriteJobFile("FORMAT.PR", fields);
-    size_t before = lpd_.Jobs().size();
+    size_t before = Jobs().size();
     Run("C:\\FORMAT.PR");
     Drop({"DOC.DAT"});
     ASSERT_TRUE(WaitForJobs(before + 1));
@@ -136,7 +138,7 @@ TEST_F(LprngPrint, EachFormatCodeGivesItsFormatLetter) {
     Stop();
   }
   std::map<std::string, std::string> data_by_format;
-  for (auto& job : lpd_.Jobs()) data_by_format[DataFileField(job.fields, "format")] = job.data;
+  for (auto& job : Jobs()) data_by_format[DataFileField(job.fields, "format")] = job.data;
   ASSERT_EQ(data_by_format.size(), 9u);
   for (char letter : std::string(letters)) {
     std::string expected = letter == 'f' || letter == 'p' ? "data" : std::string("data\x1a", 5);
