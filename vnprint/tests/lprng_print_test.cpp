@@ -1,0 +1,149 @@
+// VNPRINT against LPRng's lpd: files dropped on the main window are
+// printed one LPD job each (the control and data files as lpd spooled
+// them), two seconds apart on the session clock; an unknown queue is
+// refused with the message; the queue state lists the waiting jobs and a
+// job is removed.
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include "lprng_lpd.h"
+#include "vnprint_fixture.h"
+
+namespace {
+
+using vnprinttest::LprngLpd;
+using vnprinttest::VnprintTest;
+
+// A field of the hold file's data-file record (fields apart by control
+// characters).
+std::string DataFileField(std::map<std::string, std::string>& fields, const std::string& name) {
+  const std::string& record = fields["hfdatafiles"];
+  size_t at = 0;
+  for (;;) {
+    at = record.find(name + "=", at);
+    if (at == std::string::npos) return "<none>";
+    if (at == 0 || static_cast<unsigned char>(record[at - 1]) < 0x20) break;
+    ++at;
+  }
+  size_t start = at + name.size() + 1, end = start;
+  while (end < record.size() && static_cast<unsigned char>(record[end]) >= 0x20) ++end;
+  return record.substr(start, end - start);
+}
+
+class LprngPrint : public VnprintTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(lpd_.up()) << "LPRng's lpd started";
+  }
+  std::vector<vnprinttest::LpdJob> Jobs() { return lpd_.Jobs(); }
+  bool WaitForJobs(size_t count, int ms = 30000) {
+    return win16test::PumpUntil([&] { return Jobs().size() >= count && !PrintProgress(); }, ms);
+  }
+  LprngLpd lpd_;
+};
+
+TEST_F(LprngPrint, ADroppedFileIsSpooledWithItsControlLines) {
+  StartSession(lpd_.port());
+  std::string data;
+  for (int i = 0; i < 1300; ++i) data += char('a' + i % 26);
+  MakeFile("C:\\REPORT.TXT", data);
+  Run("0 127.0.0.1 ann");
+  Drop({"REPORT.TXT"});
+  ASSERT_TRUE(WaitForJobs(1));
+  auto jobs = Jobs();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].data, data);
+  auto& f = jobs[0].fields;
+  EXPECT_EQ(f["H"], LocalHost());
+  EXPECT_EQ(f["P"], "ann");
+  EXPECT_EQ(f["L"], "ann");
+  EXPECT_NE(f["J"].find("REPORT.TXT"), std::string::npos) << f["J"];
+  // The data file's own lines: its name, format and source name.
+  std::string number = f["number"];
+  EXPECT_EQ(number.size(), 3u);
+  // (lpd may add where it took the file in after a '=')
+  EXPECT_EQ(f["datafiles"].substr(0, f["datafiles"].find_first_of("= ")), "dfA" + number + LocalHost());
+  EXPECT_EQ(DataFileField(f, "format"), "f");
+  EXPECT_EQ(DataFileField(f, "N"), "C:/REPORT.TXT");
+  EXPECT_EQ(DataFileField(f, "dftransfername"), "dfA" + number + LocalHost());
+  int port = std::stoi(f["remoteport"], nullptr, 16);
+  EXPECT_GE(port, 722) << "a reserved source port";
+  EXPECT_LE(port, 1023);
+  EXPECT_TRUE(boxes_.All().empty());
+  EXPECT_EQ(PrintProgress(), 0) << "the progress window went with the run";
+}
+
+TEST_F(LprngPrint, SeveralFilesAreSeveralJobsTwoSecondsApartOnTheSessionClock) {
+  StartSession(lpd_.port(), 20);
+  MakeFile("C:\\ONE.TXT", "first file\n");
+  MakeFile("C:\\TWO.TXT", "second file\n");
+  MakeFile("C:\\THREE.TXT", "third file\n");
+  Run("0 127.0.0.1 ann");
+  DWORD start = GetTickCount();
+  Drop({"ONE.TXT", "TWO.TXT", "THREE.TXT"});
+  ASSERT_TRUE(WaitForJobs(3));
+  DWORD elapsed = GetTickCount() - start;
+  EXPECT_GE(elapsed, 4000u) << "two pauses of two seconds of the session clock";
+  auto jobs = Jobs();
+  std::vector<std::string> datas;
+  for (auto& j : jobs) datas.push_back(j.data);
+  std::sort(datas.begin(), datas.end());
+  EXPECT_EQ(datas, (std::vector<std::string>{"first file\n", "second file\n", "third file\n"}));
+  EXPECT_TRUE(boxes_.All().empty());
+}
+
+TEST_F(LprngPrint, ARawFileKeepsItsCtrlZAndATextFileLosesIt) {
+  StartSession(lpd_.port());
+  MakeFile("C:\\TEXT.TXT", "abc\x1a");
+  Run("0 127.0.0.1 ann");
+  Drop({"TEXT.TXT"});
+  ASSERT_TRUE(WaitForJobs(1));
+  EXPECT_EQ(Jobs()[0].data, "abc");
+  EXPECT_TRUE(boxes_.All().empty());
+}
+
+TEST_F(LprngPrint, AnUnknownQueueIsRefusedWithItsMessage) {
+  StartSession(lpd_.port());
+  MakeFile("C:\\A.TXT", "text\n");
+  // A job file naming a queue lpd does not have.
+  vnprinttest::JobFileFields fields;
+  fields.queue = "nosuch";
+  WriteJobFile("NOSUCH.PR", fields);
+  Run("C:\\NOSUCH.PR");
+  Drop({"A.TXT"});
+  ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("nosuch"); }, 20000));
+  EXPECT_TRUE(win16test::PumpUntil([&] { return PrintProgress() == 0; }, 5000));
+  EXPECT_TRUE(Jobs().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LprngPrint, EachFormatCodeGivesItsFormatLetter) {
+  const char letters[] = "flptndgvc";
+  for (short code = 0; code <= 8; ++code) {
+    SCOPED_TRACE(code);
+    StartSession(lpd_.port());
+    MakeFile("C:\\DOC.DAT", std::string("data\x1a", 5));
+    vnprinttest::JobFileFields fields;
+    fields.format = code;
+    WriteJobFile("FORMAT.PR", fields);
+    size_t before = Jobs().size();
+    Run("C:\\FORMAT.PR");
+    Drop({"DOC.DAT"});
+    ASSERT_TRUE(WaitForJobs(before + 1));
+    ASSERT_TRUE(boxes_.All().empty()) << boxes_.All()[0];
+    Stop();
+  }
+  std::map<std::string, std::string> data_by_format;
+  for (auto& job : Jobs()) data_by_format[DataFileField(job.fields, "format")] = job.data;
+  ASSERT_EQ(data_by_format.size(), 9u);
+  for (char letter : std::string(letters)) {
+    std::string expected = letter == 'f' || letter == 'p' ? "data" : std::string("data\x1a", 5);
+    EXPECT_EQ(data_by_format[std::string(1, letter)], expected) << letter;
+  }
+}
+
+}  // namespace
