@@ -1,6 +1,7 @@
 // WM_PRINTNOTIFY: the socket's notices (and SEND_MORE, posted after each
 // send) drive the exchanges; the answer timer ends a silent one.
 #include "afx/afxwin.h"
+#include "direct_connection.h"
 #include "lpr_engine.h"
 #include "messages.h"
 #include "vnprint_ids.h"
@@ -44,6 +45,10 @@ LRESULT OnPrintNotify(WPARAM wParam, LPARAM lParam) {
   JobSettings& s = *ps;
   // Notices of a socket already closed (or of another one) are stale.
   if (SOCKET(wParam) != s.hSocket || s.nConnState != CONN_OPEN) return 1;
+  if (s.nProtocol == 1) {
+    OnDirectNotify(s, LOWORD(lParam));
+    return 1;
+  }
   switch (LOWORD(lParam)) {
     case FD_READ:
       if (s.nLpdState == LPD_QUEUE_STATUS) OnQueueStatusData(s, false);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "afx/afxwin.h"
+#include "direct_connection.h"
 #include "lpr_engine.h"
 #include "messages.h"
 #include "progress_dialogs.h"
@@ -38,11 +39,6 @@ bool StartPrintRun(const std::vector<std::string>& files, HDROP drop) {
     SetStatusText("No files selected for printing.");
     return false;
   }
-  if (s.nProtocol == 1) {
-    if (drop) DragFinish(drop);
-    ShowMessage(IDS_NO_DIRECT);
-    return false;
-  }
   e.runFiles = files;
   e.hDrop = drop;
   e.bDropMode = drop != 0;
@@ -56,7 +52,8 @@ bool StartPrintRun(const std::vector<std::string>& files, HDROP drop) {
   s.bConnectNeeded = 0;
   s.bHeaderPending = 1;
   s.nLpdState = LPD_RECEIVE_JOB;
-  StartNextLpdFile();
+  if (s.nProtocol == 1) StartNextDirectFile();
+  else StartNextLpdFile();
   return true;
 }
 
