@@ -108,10 +108,13 @@ void CPrintFrame::OnQueueStatus() {
     EnableMenuItem(menu, ID_QUEUE_STATUS, MF_BYCOMMAND | MF_GRAYED);
     ::DrawMenuBar(m_hWnd);
   }
+  HWND self = m_hWnd;
   if (ConnectPrinter(TRUE)) {
     CQueueDlg dlg(this);
     dlg.DoModal();
   }
+  // The window may have been closed while the dialog was up.
+  if (!::IsWindow(self) || CurrentSettings() != s) return;
   if (s->nConnState != CONN_CLOSED) FinishConnection(*s);
   if (menu) {
     EnableMenuItem(menu, ID_QUEUE_STATUS, MF_BYCOMMAND | MF_ENABLED);
