@@ -50,7 +50,8 @@ void AdvanceIconFrame() {
 
 BOOL CPrintFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.lpszClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC, LoadCursor(0, IDC_ARROW), 0, 0);
-  cs.style &= ~WS_BORDER;
+  // The border bit goes, but not out of a caption, which holds it.
+  if ((cs.style & WS_CAPTION) != WS_CAPTION) cs.style &= ~WS_BORDER;
   return CFrameWnd::PreCreateWindow(cs);
 }
 
