@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "dir_list_view.h"
 #include "file_list_view.h"
+#include "win/dosrt.h"
 #include "lpr_engine.h"
 #include "messages.h"
 #include "queue_dialog.h"
@@ -17,6 +19,7 @@ ON_MESSAGE(WM_PRINTNOTIFY, OnPrintNotifyMessage)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
 ON_COMMAND(ID_QUEUE_STATUS, OnQueueStatus)
+ON_CBN_SELENDOK(IDC_DRIVE_COMBO, OnDriveSelected)
 ON_UPDATE_COMMAND_UI(ID_QUEUE_STATUS, OnUpdateQueueStatus)
 ON_WM_DROPFILES()
 ON_WM_PAINT()
@@ -26,7 +29,6 @@ ON_WM_SYSCOLORCHANGE()
 END_MESSAGE_MAP()
 
 namespace {
-constexpr int kStatusHeight = 20;
 
 CPrintFrame* MainFrame() {
   JobSettings* s = CurrentSettings();
@@ -48,7 +50,8 @@ void AdvanceIconFrame() {
 
 BOOL CPrintFrame::PreCreateWindow(CREATESTRUCT& cs) {
   cs.lpszClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_OWNDC, LoadCursor(0, IDC_ARROW), 0, 0);
-  cs.style &= ~WS_BORDER;
+  // The border bit goes, but not out of a caption, which holds it.
+  if ((cs.style & WS_CAPTION) != WS_CAPTION) cs.style &= ~WS_BORDER;
   return CFrameWnd::PreCreateWindow(cs);
 }
 
@@ -59,31 +62,90 @@ int CPrintFrame::OnCreate(LPCREATESTRUCT lpcs) {
   m_icons[2] = LoadIcon(library, MAKEINTRESOURCE(IDI_ANIM_2));
   m_icons[3] = LoadIcon(library, MAKEINTRESOURCE(IDI_ANIM_3));
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
-  // The status line: the message pane of the status bar.
-  m_hStatus = CreateWindow("static", "Ready", WS_CHILD | WS_VISIBLE | WS_BORDER | SS_LEFT, 0, 0, 10, kStatusHeight,
-                           m_hWnd, HMENU(AFX_IDW_STATUS_BAR), AfxGetInstanceHandle(), nullptr);
+  static const UINT buttons[] = {ID_SEPARATOR, ID_SEPARATOR, ID_FILE_NEW,  ID_FILE_OPEN,   ID_FILE_SAVE,
+                                 ID_SEPARATOR, ID_FILE_PRINT, ID_APP_ABOUT, ID_CONTEXT_HELP};
+  static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+  if (!m_wndToolBar.Create(this) || !m_wndToolBar.LoadBitmap(IDB_TOOLBAR) ||
+      !m_wndToolBar.SetButtons(buttons, sizeof buttons / sizeof buttons[0]))
+    return -1;
+  if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 4)) return -1;
   // The sorted list that directory listings go through.
-  m_hHiddenList = CreateWindow("listbox", "", WS_CHILD | LBS_SORT, 0, 0, 10, 10, m_hWnd, HMENU(IDC_HIDDEN_LIST),
-                               AfxGetInstanceHandle(), nullptr);
-  if (!m_hStatus || !m_hHiddenList) return -1;
+  m_hHiddenList = CreateWindow("listbox", "", WS_CHILD | LBS_SORT, 0, 0, 10, 10, m_wndToolBar.m_hWnd,
+                               HMENU(IDC_HIDDEN_LIST), AfxGetInstanceHandle(), nullptr);
+  if (!m_hHiddenList) return -1;
+  // The drive combo in the place of the first button, as wide as its widest
+  // item, then a gap of 12 pixels.
+  if (!LoadDriveItemBitmaps(library, &m_bitmaps)) {
+    char text[200];
+    LoadMessageText(IDS_NO_DRIVE_PICTURES, text, sizeof text);
+    AfxMessageBox(text, MB_OK);
+  }
+  UseDriveItemBitmaps(&m_bitmaps);
+  RECT none{0, 0, 10, 100};
+  if (!m_wndDrives.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                          none, &m_wndToolBar, IDC_DRIVE_COMBO))
+    return -1;
+  m_wndDrives.FillDrives();
+  int width = GetSystemMetrics(SM_CXVSCROLL) + m_wndDrives.m_nMaxWidth + 30;
+  m_wndToolBar.SetButtonInfo(0, IDC_DRIVE_COMBO, TBBS_SEPARATOR, width);
+  RECT item;
+  m_wndToolBar.GetItemRect(0, &item);
+  m_wndDrives.MoveWindow(2, 1, item.right - 2, 100);
+  m_wndToolBar.SetButtonInfo(1, ID_SEPARATOR, TBBS_SEPARATOR, 12);
   RecalcLayout();
   return 0;
 }
 
-void CPrintFrame::RecalcLayout(BOOL) {
+BOOL CPrintFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   RECT rc;
-  ::GetClientRect(m_hWnd, &rc);
-  int status_top = rc.bottom > kStatusHeight ? rc.bottom - kStatusHeight : 0;
-  if (m_hStatus) ::MoveWindow(m_hStatus, 0, status_top, rc.right, rc.bottom - status_top, TRUE);
-  if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)) ::MoveWindow(pane, 0, 0, rc.right, status_top, TRUE);
+  ::GetWindowRect(m_hWnd, &rc);
+  int third = (rc.right - rc.left) / 3;
+  if (!m_wndSplitter.CreateStatic(this, 1, 2) ||
+      !m_wndSplitter.CreateView(0, 0, pContext->m_pNewViewClass, CSize(third, 50), pContext) ||
+      !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CFileListView), CSize(0, 50), pContext))
+    return FALSE;
+  SetActiveView(static_cast<CView*>(m_wndSplitter.GetPane(0, 0)));
+  return TRUE;
 }
 
 void CPrintFrame::SetStatus(const char* text) {
-  if (m_hStatus) ::SetWindowText(m_hStatus, text);
+  if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(0, text);
 }
 
 CFileListView* CPrintFrame::FileView() const {
-  return dynamic_cast<CFileListView*>(GetActiveView());
+  return m_wndSplitter.m_hWnd ? dynamic_cast<CFileListView*>(m_wndSplitter.GetPane(0, 1)) : nullptr;
+}
+
+CDirListView* CPrintFrame::DirView() const {
+  return m_wndSplitter.m_hWnd ? dynamic_cast<CDirListView*>(m_wndSplitter.GetPane(0, 0)) : nullptr;
+}
+
+void RefreshPanes() {
+  JobSettings* s = CurrentSettings();
+  auto* frame = s ? dynamic_cast<CPrintFrame*>(CWnd::FromHandlePermanent(s->hFrameWnd)) : nullptr;
+  if (!frame) return;
+  if (CDirListView* dirs = frame->DirView()) dirs->Refill();
+  if (CFileListView* files = frame->FileView()) files->Refill();
+}
+
+// The drive the user chose becomes current; a drive that cannot be made
+// current leaves the old one chosen.
+void CPrintFrame::OnDriveSelected() {
+  int item = m_wndDrives.GetCurSel();
+  if (item < 0) return;
+  int drive = LOWORD(m_wndDrives.GetItemData(item)) + 1;
+  int old = _getdrive();
+  char path[260];
+  if (_chdrive(drive) == 0 && _getdcwd(drive, path, sizeof path) && _chdir(path) == 0) {
+    RefreshPanes();
+    return;
+  }
+  char text[200];
+  LoadMessageText(IDS_NO_DRIVE, text, sizeof text);
+  std::string message = std::string(text) + char('a' + drive - 1) + ":";
+  AfxMessageBox(message.c_str(), MB_OK);
+  _chdrive(old);
+  m_wndDrives.FillDrives();
 }
 
 LRESULT CPrintFrame::OnPrintNotifyMessage(WPARAM wParam, LPARAM lParam) { return OnPrintNotify(wParam, lParam); }
@@ -108,10 +170,13 @@ void CPrintFrame::OnQueueStatus() {
     EnableMenuItem(menu, ID_QUEUE_STATUS, MF_BYCOMMAND | MF_GRAYED);
     ::DrawMenuBar(m_hWnd);
   }
+  HWND self = m_hWnd;
   if (ConnectPrinter(TRUE)) {
     CQueueDlg dlg(this);
     dlg.DoModal();
   }
+  // The window may have been closed while the dialog was up.
+  if (!::IsWindow(self) || CurrentSettings() != s) return;
   if (s->nConnState != CONN_CLOSED) FinishConnection(*s);
   if (menu) {
     EnableMenuItem(menu, ID_QUEUE_STATUS, MF_BYCOMMAND | MF_ENABLED);
@@ -162,6 +227,8 @@ void CPrintFrame::OnDestroy() {
     FinishConnection(*s);
   }
   for (HICON& icon : m_icons) icon = 0;
+  UseDriveItemBitmaps(nullptr);
+  FreeDriveItemBitmaps(&m_bitmaps);
   CFrameWnd::OnDestroy();
 }
 

@@ -1,6 +1,7 @@
 #include "vnprint_app.h"
 
 #include "command_line.h"
+#include "dir_list_view.h"
 #include "file_list_view.h"
 #include "lpr_engine.h"
 #include "messages.h"
@@ -80,7 +81,7 @@ BOOL CVnprintApp::InitInstance() {
   }
   m_bSocketsStarted = true;
   AddDocTemplate(new CSingleDocTemplate(IDR_VNPRINT, RUNTIME_CLASS(CVnprintDoc), RUNTIME_CLASS(CPrintFrame),
-                                        RUNTIME_CLASS(CFileListView)));
+                                        RUNTIME_CLASS(CDirListView)));
   GetModuleFileName(m_hInstance, m_szModulePath, sizeof m_szModulePath);
   OnFileNew();
   if (!m_pMainWnd) return FALSE;
@@ -138,6 +139,5 @@ void CVnprintApp::OnOpenJobFile() {
   } else {
     StartNewInstance(path);
   }
-  if (CPrintFrame* frame = dynamic_cast<CPrintFrame*>(m_pMainWnd))
-    if (CFileListView* view = frame->FileView()) view->Refill();
+  RefreshPanes();
 }

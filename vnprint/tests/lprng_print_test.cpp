@@ -147,3 +147,102 @@ TEST_F(LprngPrint, EachFormatCodeGivesItsFormatLetter) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> ListLines(HWND list) {
+  std::vector<std::string> lines;
+  int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    char text[300] = "";
+    if (SendMessage(list, LB_GETTEXTLEN, WPARAM(i), 0) < int(sizeof text)) SendMessage(list, LB_GETTEXT, WPARAM(i), LPARAM(text));
+    lines.emplace_back(text);
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& l : lines) all += "[" + l + "]\n";
+  return all;
+}
+
+// Clicks the item of a list box that shows this text.
+bool ClickItem(HWND list, const std::string& text) {
+  std::vector<std::string> lines = ListLines(list);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != text) continue;
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, WPARAM(i), LPARAM(&r));
+    win16test::Click(list, r.left + 4, (r.top + r.bottom) / 2);
+    return true;
+  }
+  return false;
+}
+
+TEST_F(LprngPrint, FilesChosenInTheListArePrintedWithFilePrint) {
+  StartSession(lpd_.port());
+  MakeFile("C:\\FIRST.TXT", "the first\n");
+  MakeFile("C:\\SECOND.TXT", "the second\n");
+  MakeFile("C:\\OTHER.TXT", "not chosen\n");
+  Run("0 127.0.0.1 ann");
+  HWND list = win16test::FindWindowBy({"listbox", "", 101, frame_});
+  ASSERT_NE(list, 0);
+  std::vector<std::string> shown = ListLines(list);
+  ASSERT_NE(std::find(shown.begin(), shown.end(), "first.txt"), shown.end()) << Joined(shown);
+  // Print with nothing chosen says so in the status bar.
+  ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"File", "Print"}));
+  EXPECT_EQ(StatusText(), "No files selected for printing.");
+  ASSERT_TRUE(ClickItem(list, "first.txt"));
+  ASSERT_TRUE(ClickItem(list, "second.txt"));
+  ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"File", "Print"}));
+  ASSERT_TRUE(WaitForJobs(2));
+  std::vector<std::string> datas;
+  for (auto& j : Jobs()) datas.push_back(j.data);
+  std::sort(datas.begin(), datas.end());
+  EXPECT_EQ(datas, (std::vector<std::string>{"the first\n", "the second\n"}));
+  for (auto& j : Jobs()) EXPECT_EQ(j.fields["J"].find("C:"), std::string::npos) << "the name as the list shows it";
+  EXPECT_TRUE(boxes_.All().empty());
+}
+
+TEST_F(LprngPrint, TheQueueStateListsTheWaitingJobsAndAJobIsRemoved) {
+  StartSession(lpd_.port(), 20);
+  MakeFile("C:\\ONE.TXT", "one\n");
+  MakeFile("C:\\TWO.TXT", "two\n");
+  MakeFile("C:\\THREE.TXT", "three\n");
+  Run("0 127.0.0.1 ann");
+  Drop({"ONE.TXT", "TWO.TXT", "THREE.TXT"});
+  ASSERT_TRUE(WaitForJobs(3));
+  ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"Options", "Queue Status..."}));
+  HWND dialog = 0;
+  ASSERT_TRUE(win16test::PumpUntil([&] { return (dialog = win16test::FindWindowBy({"", "Queue Status", -1, 0})) != 0; }));
+  HWND list = GetDlgItem(dialog, 110);
+  // lpd's short queue state: the queue and the number of jobs waiting.
+  auto listed = [&] {
+    for (const std::string& line : ListLines(list))
+      if (line.find("lp@") == 0 && line.find("3 jobs") != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(win16test::PumpUntil(listed, 20000)) << Joined(ListLines(list));
+  for (const std::string& line : ListLines(list)) EXPECT_LE(line.size(), 80u);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 109)));
+
+  // An empty job number is refused before anything is sent.
+  win16test::Press(dialog, 109);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("number of the job"); }, 5000));
+
+  std::string number;
+  for (auto& j : Jobs())
+    if (j.data == "two\n") number = j.fields["number"];
+  ASSERT_FALSE(number.empty());
+  win16test::SetText(dialog, 112, number);
+  win16test::Press(dialog, 109);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("answered"); }, 20000)) << boxes_.All().back();
+  ASSERT_TRUE(win16test::PumpUntil([&] { return Jobs().size() == 2; }, 20000));
+  for (auto& j : Jobs()) EXPECT_NE(j.data, "two\n");
+  EXPECT_TRUE(win16test::PumpUntil([&] { return IsWindowEnabled(GetDlgItem(dialog, 109)) != 0; }, 5000));
+  win16test::Press(dialog, IDOK);
+  EXPECT_TRUE(win16test::PumpUntil([&] { return !IsWindow(dialog); }, 5000));
+}
+
+}  // namespace

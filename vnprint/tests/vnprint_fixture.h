@@ -16,6 +16,7 @@
 
 #include "job_file_bytes.h"
 #include "win/dosrt.h"
+#include "win16test/dialogs.h"
 #include "win16test/driver.h"
 #include "win16test/drop.h"
 #include "win16test/testing.h"
