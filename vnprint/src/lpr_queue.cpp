@@ -69,11 +69,11 @@ void OnRemovalData(JobSettings& s, bool closing) {
         return;
       }
       text.append(reply, std::min(size_t(got), kRemovalReplyMax - std::min(text.size(), kRemovalReplyMax)));
-      ExpectAnswer(s);
-      if (!closing) return;
       continue;
     }
-    if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && !closing) return;
+    // Once the server has answered, what it sent is shown and the
+    // connection ends, whether or not the server closes it.
+    if (got == SOCKET_ERROR && WSAGetLastError() == WSAEWOULDBLOCK && !closing && text.empty()) return;
     break;
   }
   ShowRemovalReply(s);

@@ -27,6 +27,9 @@ class CPrintFrame : public CFrameWnd {
   void OnFilePrint();
   void OnUpdateFilePrint(CCmdUI* pCmdUI);
   void OnQueueStatus();
+  void OnPrinterSettings();
+  void OnFileTypes();
+  void OnFilter();
   void OnUpdateQueueStatus(CCmdUI* pCmdUI);
   void OnDriveSelected();
   void OnDropFiles(HANDLE hDrop);

@@ -17,6 +17,8 @@
 
 BEGIN_MESSAGE_MAP(CVnprintApp, CWinApp)
 ON_COMMAND(ID_FILE_OPEN, OnOpenJobFile)
+ON_COMMAND(ID_FILE_NEW, OnNewConnection)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 END_MESSAGE_MAP()
 
 namespace {

@@ -12,6 +12,8 @@ class CVnprintApp : public CWinApp {
   int ExitInstance() override;
 
   void OnOpenJobFile();
+  void OnNewConnection();
+  void OnAppAbout();
   // Starts another instance of the program with these arguments.
   void StartNewInstance(const char* arguments);
 
