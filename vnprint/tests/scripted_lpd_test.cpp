@@ -200,3 +200,71 @@ TEST_F(ScriptedPrint, ADropDuringARunLeavesTheRunsFilesAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScriptedPrint, AnEmptyFileIsAnnouncedAsNothingAndOnlyTheZeroByteFollows) {
+  std::string data_line, data;
+  ScriptedLpd lpd([&](LpdConnection& c) {
+    c.ReadLine();
+    c.Send(kZero);
+    data_line = c.ReadLine();
+    c.Send(kZero);
+    data = c.Read(1);
+    c.Send(kZero);
+    std::string line = c.ReadLine();
+    c.Send(kZero);
+    c.Read(std::stoul(line.substr(1)) + 1);
+    c.Send(kZero);
+    c.ClosedByClient();
+  });
+  StartSession(lpd.port());
+  MakeFile("C:\\EMPTY.TXT", "");
+  Run("0 127.0.0.1 ann");
+  Drop({"EMPTY.TXT"});
+  ASSERT_TRUE(lpd.WaitForScripts());
+  EXPECT_TRUE(win16test::PumpUntil([&] { return PrintProgress() == 0; }, 5000));
+  EXPECT_EQ(data_line.substr(0, 7), "\x03" "0 dfA");
+  EXPECT_EQ(data, kZero);
+  EXPECT_TRUE(boxes_.All().empty());
+}
+
+TEST_F(ScriptedPrint, ALongQueueStateIsReadUntilTheServerClosesAndWrapped) {
+  std::string listing;
+  for (int i = 0; i < 30; ++i) listing += "job " + std::to_string(i) + " of ann, waiting\r\n";
+  listing += std::string(100, 'w') + "\n";
+  std::string command;
+  ScriptedLpd lpd([&](LpdConnection& c) {
+    command = c.ReadLine();
+    // In pieces, so that no single read holds the whole reply.
+    for (size_t at = 0; at < listing.size(); at += 100) {
+      c.Send(listing.substr(at, 100));
+      c.QuietFor(5);
+    }
+    c.Send("left without its line feed");
+  });
+  StartSession(lpd.port());
+  HWND frame = Run("0 127.0.0.1 ann");
+  ASSERT_TRUE(win16test::ChooseMenuItem(frame, {"Options", "Queue Status..."}));
+  HWND dialog = 0;
+  ASSERT_TRUE(win16test::PumpUntil([&] { return (dialog = win16test::FindWindowBy({"", "Queue Status", -1, 0})) != 0; }));
+  HWND list = GetDlgItem(dialog, 110);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return SendMessage(list, LB_GETCOUNT, 0, 0) == 32; }, 10000))
+      << SendMessage(list, LB_GETCOUNT, 0, 0);
+  ASSERT_TRUE(lpd.WaitForScripts());
+  win16test::PumpFor(100);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 32) << "the text after the last line feed is dropped";
+  EXPECT_EQ(command, "\x03" "lp\n");
+  char line[128] = "";
+  SendMessage(list, LB_GETTEXT, 29, LPARAM(line));
+  EXPECT_STREQ(line, "job 29 of ann, waiting");
+  SendMessage(list, LB_GETTEXT, 30, LPARAM(line));
+  EXPECT_EQ(std::string(line), std::string(80, 'w'));
+  SendMessage(list, LB_GETTEXT, 31, LPARAM(line));
+  EXPECT_EQ(std::string(line), std::string(20, 'w'));
+  win16test::Press(dialog, IDOK);
+  EXPECT_TRUE(win16test::PumpUntil([&] { return !IsWindow(dialog); }, 5000));
+  EXPECT_TRUE(boxes_.All().empty());
+}
+
+}  // namespace
