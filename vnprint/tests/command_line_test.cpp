@@ -41,21 +41,24 @@ TEST_F(VnprintTest, JobFilesOpenOneHereAndEachFurtherOneInANewInstance) {
   WriteJobFile("A.PR", a);
   WriteJobFile("B.PR", b);
   Run("C:\\A.PR /x C:\\B.PR");
-  ASSERT_TRUE(win16test::PumpUntil([&] { return Captions().size() == 2; }, 15000));
-  std::vector<std::string> captions = Captions();
-  int a_seen = 0, b_seen = 0;
-  for (const std::string& c : captions) {
-    a_seen += c.find("A.PR") != std::string::npos || c.find("a.pr") != std::string::npos;
-    b_seen += c.find("B.PR") != std::string::npos || c.find("b.pr") != std::string::npos;
-  }
-  EXPECT_EQ(a_seen, 1);
-  EXPECT_EQ(b_seen, 1);
+  // Two instances, each with its job file (the second one's opens after
+  // its window came up).
+  auto both = [] {
+    int a_seen = 0, b_seen = 0;
+    for (const std::string& c : Captions()) {
+      a_seen += c.find("A.PR") != std::string::npos;
+      b_seen += c.find("B.PR") != std::string::npos;
+    }
+    return Captions().size() == 2 && a_seen == 1 && b_seen == 1;
+  };
+  ASSERT_TRUE(win16test::PumpUntil(both, 15000));
+  win16test::PumpFor(100);
   for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
     char caption[128] = "";
     GetWindowText(w, caption, sizeof caption);
     std::string c(caption);
     if (c.find("VNPrint") == std::string::npos) continue;
-    bool direct = c.find("B.PR") != std::string::npos || c.find("b.pr") != std::string::npos;
+    bool direct = c.find("B.PR") != std::string::npos;
     EXPECT_EQ((ItemState(w, 32772) & MF_GRAYED) != 0, direct) << c;
     if (w != frame_) PostMessage(w, WM_CLOSE, 0, 0);
   }

@@ -224,7 +224,7 @@ TEST_F(ScriptedPrint, AnEmptyFileIsAnnouncedAsNothingAndOnlyTheZeroByteFollows) 
   Drop({"EMPTY.TXT"});
   ASSERT_TRUE(lpd.WaitForScripts());
   EXPECT_TRUE(win16test::PumpUntil([&] { return PrintProgress() == 0; }, 5000));
-  EXPECT_EQ(data_line.substr(0, 7), "\x03" "0 dfA");
+  EXPECT_EQ(data_line.substr(0, 6), "\x03" "0 dfA");
   EXPECT_EQ(data, kZero);
   EXPECT_TRUE(boxes_.All().empty());
 }
