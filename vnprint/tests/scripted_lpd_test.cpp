@@ -204,7 +204,7 @@ TEST_F(ScriptedPrint, ADropDuringARunLeavesTheRunsFilesAsTheyWere) {
 namespace {
 
 TEST_F(ScriptedPrint, AnEmptyFileIsAnnouncedAsNothingAndOnlyTheZeroByteFollows) {
-  std::string data_line, data;
+  std::string data_line, data, control_line;
   ScriptedLpd lpd([&](LpdConnection& c) {
     c.ReadLine();
     c.Send(kZero);
@@ -212,9 +212,10 @@ TEST_F(ScriptedPrint, AnEmptyFileIsAnnouncedAsNothingAndOnlyTheZeroByteFollows) 
     c.Send(kZero);
     data = c.Read(1);
     c.Send(kZero);
-    std::string line = c.ReadLine();
+    control_line = c.ReadLine();
+    if (control_line.size() < 2) return;
     c.Send(kZero);
-    c.Read(std::stoul(line.substr(1)) + 1);
+    c.Read(std::stoul(control_line.substr(1)) + 1);
     c.Send(kZero);
     c.ClosedByClient();
   });
@@ -226,7 +227,8 @@ TEST_F(ScriptedPrint, AnEmptyFileIsAnnouncedAsNothingAndOnlyTheZeroByteFollows) 
   EXPECT_TRUE(win16test::PumpUntil([&] { return PrintProgress() == 0; }, 5000));
   EXPECT_EQ(data_line.substr(0, 6), "\x03" "0 dfA");
   EXPECT_EQ(data, kZero);
-  EXPECT_TRUE(boxes_.All().empty());
+  EXPECT_EQ(control_line.substr(0, 1), "\x02");
+  EXPECT_TRUE(boxes_.All().empty()) << boxes_.All()[0];
 }
 
 TEST_F(ScriptedPrint, ALongQueueStateIsReadUntilTheServerClosesAndWrapped) {
