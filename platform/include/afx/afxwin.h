@@ -23,4 +23,5 @@
 #include "afx/afxview.h"
 #include "afx/afxdoc.h"
 #include "afx/afxdlg.h"
+#include "afx/afxdlgs.h"
 #include "afx/afxctl.h"
