@@ -38,12 +38,17 @@ class CPickDlg : public CFileDialog {
     ++m_oks;
     CFileDialog::OnOK();
   }
+  void OnCancel() override {
+    ++m_cancels;
+    CFileDialog::OnCancel();
+  }
   BOOL OnFileNameOK() override {
     m_checked = GetPathName();
     return FALSE;
   }
   bool m_sawInit = false;
   int m_oks = 0;
+  int m_cancels = 0;
   CString m_checked;
 };
 
@@ -96,6 +101,16 @@ TEST_F(AfxFileDialog, TheFilterAndDefaultExtensionReachTheDialogAndOkGoesThrough
   EXPECT_EQ(std::string(dlg.GetFileExt()), "SCR");
   EXPECT_EQ(std::string(dlg.GetFileTitle()), "LOGIN");
   EXPECT_EQ(dlg.m_hWnd, HWND(0));
+
+  // Again, and Cancel: the override sees it, the base ends the dialog.
+  CPickDlg again;
+  ModalHookScope cancel([&](const win16::ModalWindow& w) {
+    if (w.kind == win16::kModalDialog) Press(w.hwnd, IDCANCEL);
+    return 0;
+  });
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(again.m_cancels, 1);
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
 TEST_F(AfxFileDialog, AProgramTemplateAndItsOwnOkTakeTheDirectoryMovedTo) {

@@ -119,6 +119,13 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
     // A double click on "docs" in the path goes back up.
     DoubleClickItem(dlg, lst2, 1);
     EXPECT_EQ(Cwd(), "c:\\docs");
+    // So does Enter on "c:\" in the list, and a double click on "docs" goes down again.
+    SelectItem(dlg, lst2, 0);
+    Key(dlg, VK_RETURN);
+    EXPECT_EQ(Cwd(), "c:\\");
+    EXPECT_EQ(Text(dlg, stc1), "c:\\");
+    DoubleClickItem(dlg, lst2, IndexOf(dlg, lst2, "docs"));
+    EXPECT_EQ(Cwd(), "c:\\docs");
     EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"c:\\", "docs", "sub"}));
 
     // A pattern typed filters the list.

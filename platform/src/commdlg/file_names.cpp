@@ -14,6 +14,8 @@
 namespace win16::commdlg {
 namespace {
 
+constexpr size_t kPathLimit = 127;  // DOS's longest path, without its NUL
+
 std::string Upper(std::string s) {
   for (char& c : s) c = char(toupper((unsigned char)c));
   return s;
@@ -219,6 +221,11 @@ void TakeFileName(HWND dialog, FileDialog& d) {
     return;
   }
   std::string full = *folder + (folder->back() == '\\' ? "" : "\\") + Upper(name);
+  if (full.size() > kPathLimit) {
+    Box(dialog, d, Upper(text) + "\nThis file name is not valid.", MB_OK | MB_ICONEXCLAMATION);
+    FocusName(dialog);
+    return;
+  }
   struct _stat st {};
   bool exists = _stat(full.c_str(), &st) == 0;
   if (!d.save && (o.Flags & OFN_FILEMUSTEXIST) && !exists) {
