@@ -55,6 +55,9 @@ typedef OPENFILENAME* LPOPENFILENAME;
 #define OFN_SHAREAWARE 0x00004000L
 #define OFN_NOREADONLYRETURN 0x00008000L
 #define OFN_NOTESTFILECREATE 0x00010000L
+// OFN_NOVALIDATE, OFN_ALLOWMULTISELECT, OFN_CREATEPROMPT, OFN_SHAREAWARE,
+// OFN_NOREADONLYRETURN and OFN_NOTESTFILECREATE are taken and not acted
+// on: a name's directory is always checked, one file is chosen.
 
 // TRUE when the user chose a file (or a hook ended the dialog with IDOK).
 BOOL GetOpenFileName(OPENFILENAME* ofn);
