@@ -115,8 +115,8 @@ TEST_F(AfxFileDialog, TheFilterAndDefaultExtensionReachTheDialogAndOkGoesThrough
 
 TEST_F(AfxFileDialog, AProgramTemplateAndItsOwnOkTakeTheDirectoryMovedTo) {
   CBrowseDlg dlg;
+  // The template comes from the framework's resource handle.
   dlg.m_ofn.Flags |= OFN_ENABLETEMPLATE;
-  dlg.m_ofn.hInstance = session_.instance();
   dlg.m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_FILE_CUSTOM);
   dlg.m_ofn.lpstrTitle = "Browse";
   ModalHookScope hook([&](const win16::ModalWindow& w) {

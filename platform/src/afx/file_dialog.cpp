@@ -16,6 +16,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
   memset(m_szFileName, 0, sizeof m_szFileName);
   memset(m_szFileTitle, 0, sizeof m_szFileTitle);
   m_ofn.lStructSize = sizeof m_ofn;
+  m_ofn.hInstance = AfxGetResourceHandle();  // a template of OFN_ENABLETEMPLATE comes from there
   m_ofn.lpstrFile = m_szFileName;
   m_ofn.nMaxFile = sizeof m_szFileName;
   m_ofn.lpstrFileTitle = m_szFileTitle;
