@@ -29,7 +29,9 @@ std::string Text(HWND dlg, int id) {
 
 class CPickDlg : public CFileDialog {
  public:
-  CPickDlg() : CFileDialog(TRUE, "scr", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Scripts (*.scr)|*.scr|All (*.*)|*.*||") {}
+  CPickDlg()
+      : CFileDialog(TRUE, "scr", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                    "Scripts (*.scr)|*.scr|All (*.*)|*.*||") {}
   BOOL OnInitDialog() override {
     m_sawInit = CWnd::FromHandlePermanent(m_hWnd) == this;
     return CFileDialog::OnInitDialog();

@@ -2,10 +2,9 @@
 // constructor fills m_ofn (a "|"-separated filter becomes COMMDLG's NUL
 // pairs); a program may change m_ofn before DoModal (title, initial
 // directory, its own buffer, a template with OFN_ENABLETEMPLATE, which
-// comes from the resource handle unless m_ofn.hInstance is changed). The object meets the dialog through the framework's
-// hook: its map sees WM_INITDIALOG and every message after it, OnOK and
-// OnCancel may be overridden (the base hands the button to the common
-// dialog), and OnFileNameOK checks a chosen name (FALSE accepts it).
+// comes from the resource handle unless m_ofn.hInstance is changed). The object meets the dialog through the
+// framework's hook: its map sees WM_INITDIALOG and every message after it, OnOK and OnCancel may be overridden (the
+// base hands the button to the common dialog), and OnFileNameOK checks a chosen name (FALSE accepts it).
 #pragma once
 
 #include <vector>

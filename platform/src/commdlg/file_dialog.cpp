@@ -5,10 +5,11 @@
 // hook (OFN_ENABLEHOOK) sees every message after WM_INITDIALOG first and
 // keeps it by answering non-zero, and gets WM_INITDIALOG itself, with the
 // OPENFILENAME as lParam, once the dialog is filled.
+#include "commdlg/file_dialog.h"
+
 #include <cstring>
 #include <map>
 
-#include "commdlg/file_dialog.h"
 #include "core/subsystems.h"
 #include "win/dosrt.h"
 

@@ -14,7 +14,7 @@
 namespace win16::commdlg {
 namespace {
 
-constexpr int kIndent = 8;     // pixels a level
+constexpr int kIndent = 8;  // pixels a level
 constexpr int kFolderWidth = 16;
 
 std::string Lower(std::string s) {
