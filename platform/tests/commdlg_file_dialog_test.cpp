@@ -214,6 +214,28 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
   EXPECT_EQ(ofn_.Flags & OFN_EXTENSIONDIFFERENT, 0u);
 }
 
+TEST_F(FileDialogTest, HelpTellsTheOwnerThroughItsRegisteredMessage) {
+  ofn_.Flags = OFN_SHOWHELP;
+  HWND shown = 0;
+  ModalHookScope hook([&](const win16::ModalWindow& w) {
+    if (w.kind != win16::kModalDialog) return 0;
+    shown = w.hwnd;
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(w.hwnd, pshHelp)));
+    Press(w.hwnd, pshHelp);
+    Press(w.hwnd, IDCANCEL);
+    return 0;
+  });
+  EXPECT_FALSE(GetOpenFileName(&ofn_));
+  UINT help = RegisterWindowMessage(HELPMSGSTRING);
+  EXPECT_EQ(help, RegisterWindowMessage("COMMDLG_HELP"));  // names match without regard to case
+  EXPECT_GE(help, 0xC000u);
+  EXPECT_NE(help, RegisterWindowMessage(FILEOKSTRING));
+  auto got = caller_.Of(help);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(HWND(got[0].wParam), shown);
+  EXPECT_EQ(got[0].lParam, LPARAM(&ofn_));
+}
+
 TEST_F(FileDialogTest, ATooSmallBufferFailsWithTheSizeNeeded) {
   ofn_.nMaxFile = 8;
   ModalHookScope hook([&](const win16::ModalWindow& w) {
