@@ -324,3 +324,46 @@ TEST_F(FileDialogTest, AProgramTemplateWithAHookChoosesADirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another drive chosen in the Drives box becomes the task's current drive;
+// OK in its root gives the root's path.
+TEST(FileDialogDrives, ChoosingADriveMovesThereAndItsRootGivesItsPath) {
+  std::string d_dir = win16test::TempDir("file-dialog-d");
+  std::filesystem::create_directories(d_dir + "/data");
+  {
+    win16test::Session session({{"drives", "D", d_dir}});
+    win16test::CallerWindow caller;
+    char file[260] = "t";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = caller.hwnd();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.Flags = OFN_HIDEREADONLY;
+    std::vector<std::string> drives;
+    win16test::ModalHookScope hook([&](const win16::ModalWindow& w) {
+      if (w.kind != win16::kModalDialog) return 0;
+      HWND dlg = w.hwnd;
+      int n = int(SendDlgItemMessage(dlg, cmb2, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        char buf[16] = {};
+        SendDlgItemMessage(dlg, cmb2, CB_GETLBTEXT, WPARAM(i), LPARAM(buf));
+        drives.push_back(buf);
+      }
+      SelectItem(dlg, cmb2, 1);
+      EXPECT_EQ(Text(dlg, stc1), "d:\\");
+      EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"d:\\", "data"}));
+      Press(dlg, IDOK);
+      return 0;
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(drives, (std::vector<std::string>{"c:", "d:"}));
+    EXPECT_STREQ(file, "D:\\T");
+    EXPECT_EQ(_getdrive(), 4);
+  }
+  std::filesystem::remove_all(d_dir);
+}
+
+}  // namespace
