@@ -277,7 +277,7 @@ struct HookLog {
 thread_local HookLog* g_log = nullptr;
 
 UINT CustomHook(HWND dlg, UINT msg, WPARAM, LPARAM lParam) {
-  static const UINT file_ok = RegisterWindowMessage(FILEOKSTRING);
+  const UINT file_ok = RegisterWindowMessage(FILEOKSTRING);
   if (msg == WM_INITDIALOG) {
     g_log->init_lparam = lParam;
     char buf[64] = {};

@@ -37,7 +37,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 }
 
 UINT CFileDialog::AfxFileHookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  static const UINT fileOK = ::RegisterWindowMessage(FILEOKSTRING);
+  const UINT fileOK = ::RegisterWindowMessage(FILEOKSTRING);
   CFileDialog* pDlg = dynamic_cast<CFileDialog*>(AfxAttachOnFirstMessage(hWnd));
   if (!pDlg) return 0;
   if (message == WM_INITDIALOG) return UINT(pDlg->OnInitDialog());
