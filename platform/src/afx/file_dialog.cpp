@@ -65,7 +65,7 @@ int CFileDialog::DoModal() {
   return chosen ? IDOK : IDCANCEL;
 }
 
-BOOL CFileDialog::OnInitDialog() { return TRUE; }
+BOOL CFileDialog::OnInitDialog() { return CDialog::OnInitDialog(); }
 void CFileDialog::OnOK() { Default(); }
 void CFileDialog::OnCancel() { Default(); }
 BOOL CFileDialog::OnFileNameOK() { return FALSE; }
