@@ -373,6 +373,7 @@ TEST_F(AfxBars, ComboInASeparatorReachesTheFramesMapAndDrawsItself) {
   CRect place = PlaceOf(&combo);
   EXPECT_EQ(place.left, Button(IDC_BARS_COMBO).left);
   EXPECT_GE(Button(ID_FILE_NEW).left, place.right) << "the buttons after the widened separator move right";
+  combo.Invalidate();
   combo.UpdateWindow();
   EXPECT_GT(combo.m_nDrawn, 0) << "the bar hands WM_DRAWITEM to the combo's DrawItem";
 
@@ -606,7 +607,13 @@ TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
   EXPECT_EQ(GetCursor(), arrow);
   app_.BeginWaitCursor();
   EXPECT_EQ(GetCursor(), wait);
+  // The mouse over the frame keeps the hourglass while the wait lasts.
+  SetCursor(arrow);
+  frame()->SendMessage(WM_SETCURSOR, frame()->m_hWnd, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), wait);
   app_.EndWaitCursor();
+  frame()->SendMessage(WM_SETCURSOR, frame()->m_hWnd, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), arrow);
 
   size_t before = win16::HelpCalls().size();
   app_.WinHelp(0x18006);
@@ -630,3 +637,4 @@ TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
 }
 
 }  // namespace
+
