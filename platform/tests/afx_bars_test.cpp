@@ -537,6 +537,36 @@ TEST_F(AfxBars, FormMeasuresWhileMadeExchangesDataAndTabsBetweenFields) {
   EXPECT_EQ(::GetFocus(), ::GetDlgItem(form->m_hWnd, IDC_BARS_EDIT2));
 }
 
+// A form whose template the module lacks, and a class that is no window.
+class CMissingForm : public CFormView {
+  DECLARE_DYNCREATE(CMissingForm)
+ public:
+  CMissingForm() : CFormView(9999) {}
+};
+IMPLEMENT_DYNCREATE(CMissingForm, CFormView)
+
+class CNotAWindow : public CObject {
+  DECLARE_DYNCREATE(CNotAWindow)
+};
+IMPLEMENT_DYNCREATE(CNotAWindow, CObject)
+
+TEST_F(AfxBars, PanesThatCannotBeMadeFailWithNothingLeft) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED, 0, 0, 300, 200, 0, 0));
+  CSplitterWnd split;
+  EXPECT_FALSE(split.CreateStatic(&parent, 0, 1)) << "no rows";
+  ASSERT_TRUE(split.CreateStatic(&parent, 1, 2));
+  CCreateContext context;
+  EXPECT_FALSE(split.CreateView(0, 0, RUNTIME_CLASS(CMissingForm), CSize(100, 100), &context));
+  EXPECT_FALSE(split.CreateView(0, 1, RUNTIME_CLASS(CNotAWindow), CSize(100, 100), &context));
+  EXPECT_FALSE(split.CreateView(0, 2, RUNTIME_CLASS(CBarsPlainView), CSize(100, 100), &context)) << "no column 2";
+  EXPECT_EQ(split.GetPane(0, 0), nullptr);
+  EXPECT_EQ(split.GetPane(0, 1), nullptr);
+  ASSERT_TRUE(split.CreateView(0, 1, RUNTIME_CLASS(CBarsPlainView), CSize(100, 100), &context));
+  EXPECT_FALSE(split.CreateView(0, 1, RUNTIME_CLASS(CBarsPlainView), CSize(100, 100), &context)) << "made once";
+  parent.DestroyWindow();
+}
+
 TEST_F(AfxBars, BarsHiddenAndShownByTheirCommandsGiveTheirRoomToTheView) {
   ASSERT_NE(frame(), nullptr);
   CSplitterWnd& split = frame()->m_wndSplitter;
