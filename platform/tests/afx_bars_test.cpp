@@ -619,7 +619,7 @@ TEST_F(AfxBars, DroppedFileOpensAsTheDocument) {
   EXPECT_EQ(std::string(doc->GetPathName()), "C:\\DROP.BAR");
 }
 
-TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
+TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFileWithCommandContexts) {
   ASSERT_NE(frame(), nullptr);
   HCURSOR arrow = LoadCursor(0, IDC_ARROW), wait = LoadCursor(0, IDC_WAIT);
   SetCursor(arrow);
@@ -654,6 +654,24 @@ TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
   EXPECT_EQ(calls.back().data, 0x18006u);
   EXPECT_EQ(calls.back().file, std::string(app_.m_pszHelpFilePath));
   EXPECT_EQ(calls.back().file.substr(calls.back().file.size() - 4), ".HLP");
+
+  // Help mode: the next command chosen shows its topic instead of running;
+  // Esc leaves the mode.
+  app_.OnContextHelp();
+  ClickButton(IDM_BARS_ASCII);
+  EXPECT_EQ(frame()->m_nType, 1) << "the command did not run";
+  calls = win16::HelpCalls();
+  ASSERT_EQ(calls.size(), before + 2);
+  EXPECT_EQ(calls.back().command, static_cast<UINT>(HELP_CONTEXT));
+  EXPECT_EQ(calls.back().data, HID_BASE_COMMAND + IDM_BARS_ASCII);
+  ClickButton(IDM_BARS_ASCII);
+  EXPECT_EQ(win16::HelpCalls().size(), before + 2) << "the mode ends with the topic shown";
+  app_.OnContextHelp();
+  win16test::QueueKey(VK_ESCAPE);
+  Pump();
+  ClickButton(IDM_BARS_BINARY);
+  EXPECT_EQ(frame()->m_nType, 2) << "Esc left help mode";
+  EXPECT_EQ(win16::HelpCalls().size(), before + 2);
 
   CBitmap strip;
   ASSERT_TRUE(strip.LoadBitmap(IDB_BARS_TOOLS));

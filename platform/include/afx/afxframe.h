@@ -82,6 +82,8 @@ class CFrameWnd : public CWnd {
   void OnDropFiles(HANDLE hDropInfo);
   // The hourglass while a wait cursor is open.
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // In help mode a command shows its help topic instead of running.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // Map handlers.
   int OnCreate(LPCREATESTRUCT lpcs);

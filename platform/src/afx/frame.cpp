@@ -251,6 +251,11 @@ void CFrameWnd::OnInitMenuPopup(HMENU hMenu, UINT, BOOL bSysMenu) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  AfxTaskState& state = AfxGetTaskState();
+  if (state.bHelpMode && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    state.bHelpMode = FALSE;
+    return TRUE;
+  }
   if (m_hAccelTable && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
     return ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg) != 0;
   return FALSE;
