@@ -463,6 +463,10 @@ TEST_F(AfxBars, SplitterPanesAreViewsSizedByRowAndDraggedBar) {
   EXPECT_EQ(PlaceOf(form).Height(), 120);
   CRect lower = PlaceOf(plain);
   EXPECT_GT(lower.top, 120) << "the bar lies between the rows";
+  // The bar: a white line above, the face, a grey line below.
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, 120), kWhite);
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, (120 + lower.top) / 2), kFace);
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, lower.top - 1), kShadow);
   EXPECT_EQ(lower.bottom, place.Height());
 
   // The bar dragged 30 pixels down: the upper pane grows by as much.
