@@ -1,5 +1,6 @@
-// CFrameWnd: loading the frame from its resource, its client view, layout,
-// title, the command route, menus' update-UI pass, close and end of session.
+// CFrameWnd: loading the frame from its resource, its client view, layout
+// of bars and view, title, the command route, menus' update-UI pass, close
+// and end of session.
 #include "afx/afxdoc.h"
 #include "afx/afxext.h"
 #include "afx/afxres.h"
