@@ -188,12 +188,16 @@ class CNameDialog : public CDialog {
     SetTimer(1, 20);
     return CDialog::OnInitDialog();
   }
+  // Ends with IDOK once the owner heard WM_ENTERIDLE; gives up (IDCANCEL)
+  // after about ten seconds of ticks so that a fault fails, not hangs.
   void OnTimer(UINT) {
-    if (m_pFrame->m_nEnterIdle == 0) return;
+    bool idle = m_pFrame->m_nEnterIdle > 0;
+    if (!idle && ++m_nTicks < 500) return;
     KillTimer(1);
-    EndDialog(IDOK);
+    EndDialog(idle ? IDOK : IDCANCEL);
   }
   CBarsFrame* m_pFrame;
+  int m_nTicks = 0;
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CNameDialog, CDialog)
