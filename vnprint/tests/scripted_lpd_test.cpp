@@ -83,6 +83,21 @@ TEST_F(ScriptedPrint, AServerThatClosesAfterTheFirstLineEndsTheJobWithAnError) {
   EXPECT_EQ(lpd.connections(), 1) << "no further attempt";
 }
 
+TEST_F(ScriptedPrint, AServerThatResetsTheConnectionMidJobIsReported) {
+  ScriptedLpd lpd([](LpdConnection& c) {
+    c.ReadLine();
+    c.Send(kZero);
+    c.ReadLine();
+    c.ResetOnClose();
+  });
+  StartSession(lpd.port());
+  MakeFile("C:\\A.TXT", "text\n");
+  Run("0 127.0.0.1 ann");
+  Drop({"A.TXT"});
+  ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("reset the connection"); }, 20000)) << boxes_.All().size();
+  EXPECT_TRUE(RunEnded());
+}
+
 TEST_F(ScriptedPrint, ASilentServerEndsTheJobAfterTheTimeOut) {
   std::atomic<bool> release{false};
   ScriptedLpd lpd([&](LpdConnection& c) {
