@@ -346,6 +346,32 @@ TEST_F(AfxMdi, TwoDocumentsTiledRoutedAndClosedTheMenuFollowingTheActiveChild) {
   EXPECT_EQ(t_log, (std::vector<std::string>{"view destroyed", "doc deleted Sheet3"}));
 }
 
+TEST_F(AfxMdi, ASecondWindowOnADocumentClosesWithoutAskingTheLastOneAsks) {
+  ASSERT_TRUE(app_.InitInstance());
+  Choose(ID_FILE_NEW);
+  CMDIChildWnd* first = active();
+  CDocument* doc = first->GetActiveDocument();
+  Choose(ID_WINDOW_NEW);
+  CMDIChildWnd* second = active();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->GetActiveDocument(), doc);
+  EXPECT_EQ(doc->GetViews().size(), 2u);
+  EXPECT_EQ(Text(first->m_hWnd), "Sheet1:1");
+  EXPECT_EQ(Text(second->m_hWnd), "Sheet1:2");
+
+  doc->SetModifiedFlag();
+  second->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_TRUE(prompts_.seen.empty()) << "another window still shows the document";
+  EXPECT_EQ(Docs(app_.m_pSheets), (std::vector<CDocument*>{doc}));
+  EXPECT_EQ(active(), first);
+  EXPECT_EQ(Text(first->m_hWnd), "Sheet1");
+  prompts_.answers = {IDNO};
+  first->SendMessage(WM_CLOSE);
+  EXPECT_EQ(prompts_.seen, (std::vector<std::string>{"Save Changes to Sheet1?"}));
+  EXPECT_TRUE(Docs(app_.m_pSheets).empty());
+}
+
 TEST_F(AfxMdi, ASessionWindowMadeAndClosedInsideAnotherWindowsSentMessage) {
   ASSERT_TRUE(app_.InitInstance());
   // The hidden children the frame keeps beside its MDI client.

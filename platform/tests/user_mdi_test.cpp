@@ -291,10 +291,14 @@ TEST_F(UserMdi, TiledCascadedMinimizedArrangedAndDestroyed) {
   EXPECT_TRUE(Same(Place(beta), RECT{int16_t(step), int16_t(step), int16_t(w), int16_t(h)})) << Show(Place(beta));
   EXPECT_EQ(Active(), beta);
 
-  // A minimized child is an icon at the bottom; tiling leaves its row free.
+  // A minimized child is an icon at the bottom, with nothing of its own
+  // children showing on it; tiling leaves its row free.
+  HWND inner = CreateWindow("STATIC", "inside", WS_CHILD | WS_VISIBLE, 0, 0, 100, 40, alpha, HMENU(5), 0, nullptr);
+  ASSERT_FALSE(win16::user::VisibleRegion(inner, false).empty());
   SendMessage(alpha, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   win16test::SettleInput();
   ASSERT_TRUE(IsIconic(alpha));
+  EXPECT_TRUE(win16::user::VisibleRegion(inner, false).empty());
   int spacing = GetSystemMetrics(SM_CYICONSPACING), icon = GetSystemMetrics(SM_CXICON);
   int inset = (spacing - icon) / 2;
   EXPECT_TRUE(Same(Place(alpha), RECT{int16_t(inset), int16_t(h - spacing + inset), int16_t(inset + icon),
