@@ -271,6 +271,19 @@ TEST_F(AfxMdi, TwoDocumentsTiledRoutedAndClosedTheMenuFollowingTheActiveChild) {
   for (UINT id : {IDM_MDI_ROUTE_VIEW, IDM_MDI_ROUTE_DOC, IDM_MDI_ROUTE_CHILD, IDM_MDI_ROUTE_FRAME, IDM_MDI_ROUTE_APP})
     Choose(id);
   EXPECT_EQ(t_log, (std::vector<std::string>{"view", "doc", "child", "frame", "app"}));
+  // The template's keys, through the program's loop, take the same route;
+  // Ctrl+F6 goes to the next child and back.
+  t_log.clear();
+  second->GetActiveView()->SetFocus();
+  win16test::QueueKey('R', false, true);
+  Pump();
+  EXPECT_EQ(t_log, (std::vector<std::string>{"doc"}));
+  win16test::QueueKey(VK_F6, false, true);
+  Pump();
+  EXPECT_NE(active(), second);
+  win16test::QueueKey(VK_F6, false, true);
+  Pump();
+  EXPECT_EQ(active(), second);
   // Its update pass enables what a handler anywhere on the route takes.
   HMENU route = ::GetSubMenu(shared, 1);
   frame()->SendMessage(WM_INITMENUPOPUP, route, MAKELONG(1, 0));
