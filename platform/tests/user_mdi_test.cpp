@@ -12,6 +12,7 @@
 
 #include "user/mdi/mdi_client.h"
 #include "user/screen_internal.h"
+#include "user_screen_support.h"
 #include "win16test/driver.h"
 #include "win16test/testing.h"
 #include "windows.h"
@@ -299,6 +300,22 @@ TEST_F(UserMdi, TiledCascadedMinimizedArrangedAndDestroyed) {
   win16test::SettleInput();
   ASSERT_TRUE(IsIconic(alpha));
   EXPECT_TRUE(win16::user::VisibleRegion(inner, false).empty());
+  // Its title under the icon: text on the workspace, in the caption's
+  // colours once it is the active child.
+  auto title_pixels = [&](COLORREF colour) {
+    win16test::SettleInput();
+    RECT icon;
+    GetWindowRect(alpha, &icon);
+    int n = 0;
+    for (int y = icon.bottom + 2; y < icon.bottom + 16; ++y)
+      for (int x = icon.left - 16; x < icon.right + 16; ++x) n += screentest::ScreenPixel(x, y) == colour;
+    return n;
+  };
+  EXPECT_GT(title_pixels(GetSysColor(COLOR_WINDOWTEXT)), 0);
+  EXPECT_EQ(title_pixels(GetSysColor(COLOR_ACTIVECAPTION)), 0);
+  SendMessage(m_.client, WM_MDIACTIVATE, WPARAM(alpha), 0);
+  EXPECT_GT(title_pixels(GetSysColor(COLOR_ACTIVECAPTION)), 0);
+  SendMessage(m_.client, WM_MDIACTIVATE, WPARAM(beta), 0);
   int spacing = GetSystemMetrics(SM_CYICONSPACING), icon = GetSystemMetrics(SM_CXICON);
   int inset = (spacing - icon) / 2;
   EXPECT_TRUE(Same(Place(alpha), RECT{int16_t(inset), int16_t(h - spacing + inset), int16_t(inset + icon),
