@@ -357,6 +357,36 @@ TEST_F(AfxMdi, TwoDocumentsTiledRoutedAndClosedTheMenuFollowingTheActiveChild) {
   EXPECT_EQ(prompts_.seen.size(), 1u);
   EXPECT_EQ(app_.m_pMainWnd, nullptr);
   EXPECT_EQ(t_log, (std::vector<std::string>{"view destroyed", "doc deleted Sheet3"}));
+  EXPECT_FALSE(::IsMenu(own));
+}
+
+TEST_F(AfxMdi, TheFrameDestroyedWithAChildMaximizedLeavesTheChildsSystemMenuToIt) {
+  ASSERT_TRUE(app_.InitInstance());
+  // A document of the template without a menu: the frame's own shows.
+  ASSERT_NE(app_.m_pPlain->OpenDocumentFile(nullptr), nullptr);
+  CMDIChildWnd* child = active();
+  child->MDIMaximize();
+  Pump();
+  HMENU bar = frame()->GetMenu();
+  ASSERT_EQ(bar, frame()->m_hMenuDefault);
+  HMENU sys = ::GetSystemMenu(child->m_hWnd, FALSE);
+  ASSERT_EQ(::GetSubMenu(bar, 0), sys);
+  // The system menu is still whole while the child's own end runs.
+  bool whole_at_child_end = false;
+  struct Watch : CWnd {
+    bool* seen = nullptr;
+    HMENU sys = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_DESTROY && seen) *seen = ::IsMenu(sys) && ::GetMenuItemCount(sys) > 0;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } watch;
+  watch.seen = &whole_at_child_end;
+  watch.sys = sys;
+  ASSERT_TRUE(watch.Create(nullptr, "", WS_CHILD, CRect(0, 0, 1, 1), child->GetActiveView(), 7));
+  ::DestroyWindow(frame()->m_hWnd);
+  EXPECT_TRUE(whole_at_child_end);
+  EXPECT_FALSE(::IsMenu(bar));
 }
 
 TEST_F(AfxMdi, ASecondWindowOnADocumentClosesWithoutAskingTheLastOneAsks) {
