@@ -50,9 +50,25 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefFrameProc(hwnd, m ? m->client : 0, msg, wParam, lParam);
 }
 
+std::string TitleOf(HWND hwnd) {
+  char buf[32];
+  GetWindowText(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+// "Nest" makes another child while it is being made; "Quitter" destroys
+// itself when it hears it is no longer the active one.
 LRESULT ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MDIACTIVATE && Current())
     Current()->activations.push_back(Activation{hwnd, wParam, HWND(LOWORD(lParam)), HWND(HIWORD(lParam))});
+  if (msg == WM_CREATE && Current() && TitleOf(hwnd) == "Nest") {
+    MDICREATESTRUCT cs{"MdiDoc", "Inner", 0, 30, 30, 100, 100, 0, 0};
+    SendMessage(GetParent(hwnd), WM_MDICREATE, 0, LPARAM(&cs));
+  }
+  if (msg == WM_MDIACTIVATE && !wParam && TitleOf(hwnd) == "Quitter") {
+    SendMessage(GetParent(hwnd), WM_MDIDESTROY, WPARAM(hwnd), 0);
+    return 0;
+  }
   return DefMDIChildProc(hwnd, msg, wParam, lParam);
 }
 
@@ -351,6 +367,34 @@ TEST_F(UserMdi, TiledCascadedMinimizedArrangedAndDestroyed) {
   EXPECT_EQ(Active(), HWND(0));
   EXPECT_TRUE(Listed().empty()) << "no children, no list";
   EXPECT_TRUE(IsWindow(m_.client));
+}
+
+TEST_F(UserMdi, ChildrenMadeAndDestroyedFromInsideTheClientsOwnMessages) {
+  HWND nest = Make("Nest", 10, 10);
+  ASSERT_TRUE(nest);
+  HWND inner = win16test::FindWindowBy({"MdiDoc", "Inner", -1, m_.client});
+  ASSERT_TRUE(inner) << "made from inside Nest's WM_CREATE";
+  EXPECT_EQ(Active(), nest);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"-", "&1 Inner", "&2 Nest*"}));
+  EXPECT_EQ(GetWindowWord(inner, GWW_ID), kFirstChild);
+  EXPECT_EQ(GetWindowWord(nest, GWW_ID), kFirstChild + 1);
+
+  HWND quitter = Make("Quitter", 50, 50);
+  SendMessage(m_.client, WM_MDIMAXIMIZE, WPARAM(quitter), 0);
+  EXPECT_EQ(Text(m_.frame), "MDI Frame - [Quitter]");
+  // Leaving it makes it destroy itself inside the activation of Inner.
+  SendMessage(m_.client, WM_MDIACTIVATE, WPARAM(inner), 0);
+  win16test::SettleInput();
+  EXPECT_FALSE(IsWindow(quitter));
+  bool maximized = false;
+  EXPECT_EQ(Active(&maximized), inner);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"-", "&1 Inner*", "&2 Nest"}));
+  EXPECT_EQ(GetFocus(), inner);
+  int n = GetMenuItemCount(m_.bar);
+  EXPECT_TRUE(maximized) << "the maximized state passed on";
+  EXPECT_EQ(n, 4) << "one system menu and one restore button in the bar";
+  EXPECT_EQ(GetSubMenu(m_.bar, 0), GetSystemMenu(inner, FALSE));
+  EXPECT_EQ(Text(m_.frame), "MDI Frame - [Inner]");
 }
 
 TEST(UserMdiArrange, TilesFillTheAreaWithoutGapsOrOverlaps) {
