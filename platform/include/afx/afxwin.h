@@ -24,4 +24,5 @@
 #include "afx/afxdoc.h"
 #include "afx/afxmdi.h"
 #include "afx/afxdlg.h"
+#include "afx/afxdlgs.h"
 #include "afx/afxctl.h"
