@@ -15,14 +15,15 @@
 
 namespace {
 
-void ShowProgress(JobSettings& s) {
+// The progress window follows the bytes queued; the minimized window's
+// icon moves on with every change.
+void ShowProgress() {
   EngineState& e = Engine();
   int percent = ProgressPercent(e.lTotal, e.lRemaining);
   if (CPrintProgressDlg* dlg = e.pProgressDlg) {
     if (dlg->Progress() == percent && percent != 0) return;
     dlg->SetProgress(percent);
   }
-  (void)s;
   AdvanceIconFrame();
 }
 
@@ -70,7 +71,7 @@ BOOL SendDataChunk(JobSettings& s) {
     s.nSendCount = short(got);
     e.lRemaining -= got;
   }
-  ShowProgress(s);
+  ShowProgress();
   if (e.lRemaining == 0) {
     _close(s.pFile);
     s.pFile = -1;

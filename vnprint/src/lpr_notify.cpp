@@ -15,8 +15,8 @@ namespace {
 
 bool InJob(const JobSettings& s) { return s.nLpdState >= LPD_RECEIVE_JOB && s.nLpdState <= LPD_CONTROL_TEXT; }
 
-// Reads a reply of a job; false when the connection has gone (error) and
-// the job was ended.
+// Reads a reply of a job; a connection the server closed or reset ends
+// the job with its message.
 void ReadJobReply(JobSettings& s) {
   char reply[256];
   int got = recv(s.hSocket, reply, sizeof reply, 0);

@@ -6,6 +6,7 @@
 #include "lpr_engine.h"
 #include "messages.h"
 #include "print_frame.h"
+#include "print_hosts.h"
 #include "vnprint_doc.h"
 #include "vnprint_ids.h"
 #include "win/ctl3d.h"
@@ -73,6 +74,7 @@ BOOL CVnprintApp::InitInstance() {
   LoadLibraryString(IDS_PROFILE_TIMEOUT_KEY, timeout_key, sizeof timeout_key);
   GetPrivateProfileString(section, hosts_key, "", m_szHostsDir, 255, file);
   GetPrivateProfileString(section, job_key, "", m_szJobDir, 255, file);
+  SetPrintHostsDirectory(m_szHostsDir);
   UINT seconds = GetPrivateProfileInt(section, timeout_key, kDefaultAnswerSeconds, file);
   Engine().answerSeconds = seconds ? seconds : kDefaultAnswerSeconds;
 
@@ -119,6 +121,8 @@ int CVnprintApp::ExitInstance() {
   if (m_bSocketsStarted) WSACleanup();
   m_bSocketsStarted = false;
   Ctl3dUnregister(m_hInstance);
+  ClosePrintHostsFile();
+  SetPrintHostsDirectory("");
   return CWinApp::ExitInstance();
 }
 

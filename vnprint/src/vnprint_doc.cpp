@@ -2,9 +2,20 @@
 
 #include "messages.h"
 #include "old_job_file.h"
+#include "dir_list_view.h"
 #include "vnprint_ids.h"
+#include "win/dosrt.h"
 
 IMPLEMENT_DYNCREATE(CVnprintDoc, CDocument)
+BEGIN_MESSAGE_MAP(CVnprintDoc, CDocument)
+ON_COMMAND(ID_FILE_SAVE, OnSaveJobFile)
+ON_COMMAND(ID_FILE_SAVE_AS, OnSaveJobFile)
+END_MESSAGE_MAP()
+
+#ifndef OFN_HIDEREADONLY
+#define OFN_HIDEREADONLY 0x00000004L
+#define OFN_OVERWRITEPROMPT 0x00000002L
+#endif
 
 namespace {
 
@@ -115,4 +126,18 @@ BOOL CVnprintDoc::OnOpenDocument(LPCSTR lpszPathName) {
   AfxMessageBox(text, MB_ICONINFORMATION);
   SetModifiedFlag(TRUE);
   return TRUE;
+}
+
+void CVnprintDoc::OnSaveJobFile() {
+  // The dialog may move through drives and directories: they come back.
+  int drive = _getdrive();
+  char directory[260] = "";
+  _getcwd(directory, sizeof directory);
+  CString path = GetTitle();
+  BOOL chosen = AfxGetApp()->DoPromptFileName(path, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE,
+                                              GetDocTemplate());
+  _chdrive(drive);
+  _chdir(directory);
+  if (chosen) OnSaveDocument(path);
+  RefreshPanes();
 }

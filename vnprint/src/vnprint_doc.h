@@ -30,9 +30,13 @@ class CVnprintDoc : public CDocument {
   // The filter the file pane lists: the newest filter when filtering is
   // on, else "*.*".
   CString CurrentFilter() const;
+  // Save and Save As alike: a file dialog proposing the title; the file is
+  // written there while the document keeps its title and path.
+  void OnSaveJobFile();
 
  private:
   std::unique_ptr<JobSettings> m_settings;
+  DECLARE_MESSAGE_MAP()
 };
 
 // Fills the settings with their defaults (the language from the resource

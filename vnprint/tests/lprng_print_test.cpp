@@ -36,10 +36,26 @@ class LprngPrint : public VnprintTest {
   void SetUp() override {
     ASSERT_TRUE(lpd_.up()) << "LPRng's lpd started";
   }
-  std::vector<vnprinttest::LpdJob> Jobs() { return lpd_.Jobs(); }
-  bool WaitForJobs(size_t count, int ms = 30000) {
-    return win16test::PumpUntil([&] { return Jobs().size() >= count && !PrintProgress(); }, ms);
+  // The jobs lpd holds whole: the hold file written to its end (it names
+  // the size) and the data file of that size. lpd rewrites its hold files
+  // while it works on them, so a look may meet one half written.
+  std::vector<vnprinttest::LpdJob> Jobs() {
+    std::vector<vnprinttest::LpdJob> whole;
+    for (auto& job : lpd_.Jobs()) {
+      auto size = job.fields.find("size");
+      if (size != job.fields.end() && size->second == std::to_string(job.data.size())) whole.push_back(job);
+    }
+    return whole;
   }
+  // Waits until lpd holds count jobs whole and the run is over; the jobs
+  // as they were then.
+  bool WaitForJobs(size_t count, int ms = 30000) {
+    return win16test::PumpUntil([&] {
+      jobs_ = Jobs();
+      return jobs_.size() >= count && !PrintProgress();
+    }, ms);
+  }
+  std::vector<vnprinttest::LpdJob> jobs_;
   LprngLpd lpd_;
 };
 
@@ -51,7 +67,7 @@ TEST_F(LprngPrint, ADroppedFileIsSpooledWithItsControlLines) {
   Run("0 127.0.0.1 ann");
   Drop({"REPORT.TXT"});
   ASSERT_TRUE(WaitForJobs(1));
-  auto jobs = Jobs();
+  auto jobs = jobs_;
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0].data, data);
   auto& f = jobs[0].fields;
@@ -85,7 +101,7 @@ TEST_F(LprngPrint, SeveralFilesAreSeveralJobsTwoSecondsApartOnTheSessionClock) {
   ASSERT_TRUE(WaitForJobs(3));
   DWORD elapsed = GetTickCount() - start;
   EXPECT_GE(elapsed, 4000u) << "two pauses of two seconds of the session clock";
-  auto jobs = Jobs();
+  auto jobs = jobs_;
   std::vector<std::string> datas;
   for (auto& j : jobs) datas.push_back(j.data);
   std::sort(datas.begin(), datas.end());
@@ -99,7 +115,7 @@ TEST_F(LprngPrint, ARawFileKeepsItsCtrlZAndATextFileLosesIt) {
   Run("0 127.0.0.1 ann");
   Drop({"TEXT.TXT"});
   ASSERT_TRUE(WaitForJobs(1));
-  EXPECT_EQ(Jobs()[0].data, "abc");
+  EXPECT_EQ(jobs_[0].data, "abc");
   EXPECT_TRUE(boxes_.All().empty());
 }
 
@@ -138,7 +154,8 @@ TEST_F(LprngPrint, EachFormatCodeGivesItsFormatLetter) {
     Stop();
   }
   std::map<std::string, std::string> data_by_format;
-  for (auto& job : Jobs()) data_by_format[DataFileField(job.fields, "format")] = job.data;
+  ASSERT_TRUE(WaitForJobs(9));
+  for (auto& job : jobs_) data_by_format[DataFileField(job.fields, "format")] = job.data;
   ASSERT_EQ(data_by_format.size(), 9u);
   for (char letter : std::string(letters)) {
     std::string expected = letter == 'f' || letter == 'p' ? "data" : std::string("data\x1a", 5);
@@ -198,10 +215,10 @@ TEST_F(LprngPrint, FilesChosenInTheListArePrintedWithFilePrint) {
   ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"File", "Print"}));
   ASSERT_TRUE(WaitForJobs(2));
   std::vector<std::string> datas;
-  for (auto& j : Jobs()) datas.push_back(j.data);
+  for (auto& j : jobs_) datas.push_back(j.data);
   std::sort(datas.begin(), datas.end());
   EXPECT_EQ(datas, (std::vector<std::string>{"the first\n", "the second\n"}));
-  for (auto& j : Jobs()) EXPECT_EQ(j.fields["J"].find("C:"), std::string::npos) << "the name as the list shows it";
+  for (auto& j : jobs_) EXPECT_EQ(j.fields["J"].find("C:"), std::string::npos) << "the name as the list shows it";
   EXPECT_TRUE(boxes_.All().empty());
 }
 
@@ -232,14 +249,17 @@ TEST_F(LprngPrint, TheQueueStateListsTheWaitingJobsAndAJobIsRemoved) {
   ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("number of the job"); }, 5000));
 
   std::string number;
-  for (auto& j : Jobs())
+  for (auto& j : jobs_)
     if (j.data == "two\n") number = j.fields["number"];
   ASSERT_FALSE(number.empty());
   win16test::SetText(dialog, 112, number);
   win16test::Press(dialog, 109);
   ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("answered"); }, 20000)) << boxes_.All().back();
-  ASSERT_TRUE(win16test::PumpUntil([&] { return Jobs().size() == 2; }, 20000));
-  for (auto& j : Jobs()) EXPECT_NE(j.data, "two\n");
+  ASSERT_TRUE(win16test::PumpUntil([&] {
+    jobs_ = Jobs();
+    return jobs_.size() == 2;
+  }, 20000));
+  for (auto& j : jobs_) EXPECT_NE(j.data, "two\n");
   EXPECT_TRUE(win16test::PumpUntil([&] { return IsWindowEnabled(GetDlgItem(dialog, 109)) != 0; }, 5000));
   win16test::Press(dialog, IDOK);
   EXPECT_TRUE(win16test::PumpUntil([&] { return !IsWindow(dialog); }, 5000));

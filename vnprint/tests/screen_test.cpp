@@ -42,8 +42,7 @@ TEST_F(ScreenTest, TheFrameAndAFullProgressBarOnAnXScreen) {
   MakeFile("C:\\REPORT.TXT", std::string(1300, 'r'));
   MakeFile("C:\\NOTES.TXT", "notes\n");
   _mkdir("C:\\JOBS");
-  HWND frame = Run("0 127.0.0.1 ann");
-  MoveWindow(frame, 20, 20, 600, 400, TRUE);
+  Run("0 127.0.0.1 ann");
   Drop({"REPORT.TXT"});
   HWND progress = 0;
   ASSERT_TRUE(win16test::PumpUntil([&] { return (progress = PrintProgress()) != 0; }));
@@ -71,6 +70,11 @@ TEST_F(ScreenTest, TheFrameAndAFullProgressBarOnAnXScreen) {
   EXPECT_EQ(pixel(POINT{17, 41}, progress), RGB(0, 0, 255));
   EXPECT_EQ(pixel(POINT{265, 64}, progress), RGB(0, 0, 255));
   EXPECT_EQ(pixel(POINT{12, 50}, progress), RGB(0, 0, 0));
+  // The Stop button is drawn over the window's face, not wiped by it.
+  HWND stop = GetDlgItem(progress, IDOK);
+  RECT button;
+  GetClientRect(stop, &button);
+  EXPECT_EQ(pixel(POINT{0, short(button.bottom / 2)}, stop), RGB(0, 0, 0)) << "the button's frame";
   release = true;
   win16test::PumpUntil([&] { return boxes_.Shown("closed the connection") || !PrintProgress(); }, 5000);
   unsetenv("DISPLAY");

@@ -57,6 +57,11 @@ class LpdConnection {
     char c;
     return Wait(10000) && ::recv(fd_, &c, 1, 0) == 0;
   }
+  // The close that ends the script resets the connection instead.
+  void ResetOnClose() {
+    linger hard{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+  }
   void Send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
   int peer_port() const {
     sockaddr_in a{};

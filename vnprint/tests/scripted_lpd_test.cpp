@@ -83,6 +83,21 @@ TEST_F(ScriptedPrint, AServerThatClosesAfterTheFirstLineEndsTheJobWithAnError) {
   EXPECT_EQ(lpd.connections(), 1) << "no further attempt";
 }
 
+TEST_F(ScriptedPrint, AServerThatResetsTheConnectionMidJobIsReported) {
+  ScriptedLpd lpd([](LpdConnection& c) {
+    c.ReadLine();
+    c.Send(kZero);
+    c.ReadLine();
+    c.ResetOnClose();
+  });
+  StartSession(lpd.port());
+  MakeFile("C:\\A.TXT", "text\n");
+  Run("0 127.0.0.1 ann");
+  Drop({"A.TXT"});
+  ASSERT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("reset the connection"); }, 20000)) << boxes_.All().size();
+  EXPECT_TRUE(RunEnded());
+}
+
 TEST_F(ScriptedPrint, ASilentServerEndsTheJobAfterTheTimeOut) {
   std::atomic<bool> release{false};
   ScriptedLpd lpd([&](LpdConnection& c) {
@@ -196,6 +211,76 @@ TEST_F(ScriptedPrint, ADropDuringARunLeavesTheRunsFilesAsTheyWere) {
   win16test::PumpUntil([&] { return GetTickCount() - start > 10000; }, 5000);
   EXPECT_EQ(lpd.connections(), 2);
   EXPECT_EQ(jobs, 2);
+  EXPECT_TRUE(boxes_.All().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScriptedPrint, AnEmptyFileIsAnnouncedAsNothingAndOnlyTheZeroByteFollows) {
+  std::string data_line, data, control_line;
+  ScriptedLpd lpd([&](LpdConnection& c) {
+    c.ReadLine();
+    c.Send(kZero);
+    data_line = c.ReadLine();
+    c.Send(kZero);
+    data = c.Read(1);
+    c.Send(kZero);
+    control_line = c.ReadLine();
+    if (control_line.size() < 2) return;
+    c.Send(kZero);
+    c.Read(std::stoul(control_line.substr(1)) + 1);
+    c.Send(kZero);
+    c.ClosedByClient();
+  });
+  StartSession(lpd.port());
+  MakeFile("C:\\EMPTY.TXT", "");
+  Run("0 127.0.0.1 ann");
+  Drop({"EMPTY.TXT"});
+  ASSERT_TRUE(lpd.WaitForScripts());
+  EXPECT_TRUE(win16test::PumpUntil([&] { return PrintProgress() == 0; }, 5000));
+  EXPECT_EQ(data_line.substr(0, 6), "\x03" "0 dfA");
+  EXPECT_EQ(data, kZero);
+  EXPECT_EQ(control_line.substr(0, 1), "\x02");
+  EXPECT_TRUE(boxes_.All().empty()) << boxes_.All()[0];
+}
+
+TEST_F(ScriptedPrint, ALongQueueStateIsReadUntilTheServerClosesAndWrapped) {
+  std::string listing;
+  for (int i = 0; i < 30; ++i) listing += "job " + std::to_string(i) + " of ann, waiting\r\n";
+  listing += std::string(100, 'w') + "\n";
+  std::string command;
+  ScriptedLpd lpd([&](LpdConnection& c) {
+    command = c.ReadLine();
+    // In pieces, so that no single read holds the whole reply.
+    for (size_t at = 0; at < listing.size(); at += 100) {
+      c.Send(listing.substr(at, 100));
+      c.QuietFor(5);
+    }
+    c.Send("left without its line feed");
+  });
+  StartSession(lpd.port());
+  HWND frame = Run("0 127.0.0.1 ann");
+  ASSERT_TRUE(win16test::ChooseMenuItem(frame, {"Options", "Queue Status..."}));
+  HWND dialog = 0;
+  ASSERT_TRUE(win16test::PumpUntil([&] { return (dialog = win16test::FindWindowBy({"", "Queue Status", -1, 0})) != 0; }));
+  HWND list = GetDlgItem(dialog, 110);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return SendMessage(list, LB_GETCOUNT, 0, 0) == 32; }, 10000))
+      << SendMessage(list, LB_GETCOUNT, 0, 0);
+  ASSERT_TRUE(lpd.WaitForScripts());
+  win16test::PumpFor(100);
+  EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 32) << "the text after the last line feed is dropped";
+  EXPECT_EQ(command, "\x03" "lp\n");
+  char line[128] = "";
+  SendMessage(list, LB_GETTEXT, 29, LPARAM(line));
+  EXPECT_STREQ(line, "job 29 of ann, waiting");
+  SendMessage(list, LB_GETTEXT, 30, LPARAM(line));
+  EXPECT_EQ(std::string(line), std::string(80, 'w'));
+  SendMessage(list, LB_GETTEXT, 31, LPARAM(line));
+  EXPECT_EQ(std::string(line), std::string(20, 'w'));
+  win16test::Press(dialog, IDOK);
+  EXPECT_TRUE(win16test::PumpUntil([&] { return !IsWindow(dialog); }, 5000));
   EXPECT_TRUE(boxes_.All().empty());
 }
 
