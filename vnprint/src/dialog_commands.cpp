@@ -3,10 +3,10 @@
 // Types and Filter (frame).
 #include <cstring>
 
-#include "common/hosts_file.h"
 #include "dialogs.h"
 #include "file_list_view.h"
 #include "print_frame.h"
+#include "print_hosts.h"
 #include "vnprint_app.h"
 #include "vnprint_doc.h"
 #include "vnprint_ids.h"
@@ -18,12 +18,12 @@ CVnprintDoc* Document(CFrameWnd* frame) {
   return frame ? dynamic_cast<CVnprintDoc*>(frame->GetActiveDocument()) : nullptr;
 }
 
-std::vector<std::string> HostNames(const char* directory) {
+// The official names of the hosts file's entries.
+std::vector<std::string> HostNames() {
   std::vector<std::string> names;
-  HostsFileReader reader(kPrintClientHosts, directory);
-  while (hostent* entry = GetHostsEntry(reader))
+  while (hostent* entry = GetPrintHostsEntry())
     if (entry->h_name && entry->h_name[0]) names.emplace_back(entry->h_name);
-  CloseHostsFile(reader);
+  ClosePrintHostsFile();
   return names;
 }
 
@@ -32,7 +32,7 @@ std::vector<std::string> HostNames(const char* directory) {
 void CVnprintApp::OnNewConnection() {
   JobSettings* s = CurrentSettings();
   if (!s) return;
-  CNewConnectionDlg dlg(m_pMainWnd, *s, HostNames(m_szHostsDir));
+  CNewConnectionDlg dlg(m_pMainWnd, *s, HostNames());
   if (dlg.DoModal() != IDOK) return;
   if (s->szHost[0]) {
     // This instance has its printer: the new connection gets one of its own.
