@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dialogs.h"
-#include "file_list_view.h"
+#include "panes.h"
 #include "print_frame.h"
 #include "print_hosts.h"
 #include "vnprint_app.h"
@@ -84,7 +84,7 @@ void CPrintFrame::OnFileTypes() {
   doc->m_strTextExtensions = dlg.m_strText;
   doc->m_strBinaryExtensions = dlg.m_strBinary;
   doc->SetModifiedFlag(TRUE);
-  if (CFileListView* files = FileView()) files->Refill();
+  if (CFilesView* files = FileView()) files->Refill();
 }
 
 void CPrintFrame::OnFilter() {
@@ -92,5 +92,5 @@ void CPrintFrame::OnFilter() {
   if (!doc) return;
   CFilterDlg dlg(this, doc);
   if (dlg.DoModal() != IDOK) return;
-  if (CFileListView* files = FileView()) files->Refill();
+  if (CFilesView* files = FileView()) files->Refill();
 }

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dir_list_view.h"
-#include "file_list_view.h"
+#include "panes.h"
 #include "win/dosrt.h"
 #include "lpr_engine.h"
 #include "messages.h"
@@ -105,7 +104,7 @@ BOOL CPrintFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   int third = (rc.right - rc.left) / 3;
   if (!m_wndSplitter.CreateStatic(this, 1, 2) ||
       !m_wndSplitter.CreateView(0, 0, pContext->m_pNewViewClass, CSize(third, 50), pContext) ||
-      !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CFileListView), CSize(0, 50), pContext))
+      !m_wndSplitter.CreateView(0, 1, RUNTIME_CLASS(CFilesView), CSize(0, 50), pContext))
     return FALSE;
   SetActiveView(static_cast<CView*>(m_wndSplitter.GetPane(0, 0)));
   return TRUE;
@@ -115,47 +114,30 @@ void CPrintFrame::SetStatus(const char* text) {
   if (m_wndStatusBar.m_hWnd) m_wndStatusBar.SetPaneText(0, text);
 }
 
-CFileListView* CPrintFrame::FileView() const {
-  return m_wndSplitter.m_hWnd ? dynamic_cast<CFileListView*>(m_wndSplitter.GetPane(0, 1)) : nullptr;
+CFilesView* CPrintFrame::FileView() const {
+  return m_wndSplitter.m_hWnd ? dynamic_cast<CFilesView*>(m_wndSplitter.GetPane(0, 1)) : nullptr;
 }
 
-CDirListView* CPrintFrame::DirView() const {
-  return m_wndSplitter.m_hWnd ? dynamic_cast<CDirListView*>(m_wndSplitter.GetPane(0, 0)) : nullptr;
+CDirView* CPrintFrame::DirView() const {
+  return m_wndSplitter.m_hWnd ? dynamic_cast<CDirView*>(m_wndSplitter.GetPane(0, 0)) : nullptr;
 }
 
 void RefreshPanes() {
   JobSettings* s = CurrentSettings();
   auto* frame = s ? dynamic_cast<CPrintFrame*>(CWnd::FromHandlePermanent(s->hFrameWnd)) : nullptr;
   if (!frame) return;
-  if (CDirListView* dirs = frame->DirView()) dirs->Refill();
-  if (CFileListView* files = frame->FileView()) files->Refill();
+  if (CDirView* dirs = frame->DirView()) dirs->Refill();
+  if (CFilesView* files = frame->FileView()) files->Refill();
 }
 
-// The drive the user chose becomes current; a drive that cannot be made
-// current leaves the old one chosen.
-void CPrintFrame::OnDriveSelected() {
-  int item = m_wndDrives.GetCurSel();
-  if (item < 0) return;
-  int drive = LOWORD(m_wndDrives.GetItemData(item)) + 1;
-  int old = _getdrive();
-  char path[260];
-  if (_chdrive(drive) == 0 && _getdcwd(drive, path, sizeof path) && _chdir(path) == 0) {
-    RefreshPanes();
-    return;
-  }
-  char text[200];
-  LoadMessageText(IDS_NO_DRIVE, text, sizeof text);
-  std::string message = std::string(text) + char('a' + drive - 1) + ":";
-  AfxMessageBox(message.c_str(), MB_OK);
-  _chdrive(old);
-  m_wndDrives.FillDrives();
-}
+// The drive the user chose becomes current with its current directory.
+void CPrintFrame::OnDriveSelected() { DriveChosen(m_wndDrives, DirView()); }
 
 LRESULT CPrintFrame::OnPrintNotifyMessage(WPARAM wParam, LPARAM lParam) { return OnPrintNotify(wParam, lParam); }
 
 void CPrintFrame::OnFilePrint() {
   std::vector<std::string> files;
-  if (CFileListView* view = FileView()) files = view->SelectedFiles();
+  if (CFilesView* view = FileView()) files = view->SelectedFiles();
   StartPrintRun(files, 0);
 }
 

@@ -10,8 +10,8 @@
 #include "common/drive_combo.h"
 #include "common/drive_items.h"
 
-class CFileListView;
-class CDirListView;
+class CFilesView;
+class CDirView;
 
 class CPrintFrame : public CFrameWnd {
   DECLARE_DYNCREATE(CPrintFrame)
@@ -19,8 +19,8 @@ class CPrintFrame : public CFrameWnd {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
   void SetStatus(const char* text);
-  CFileListView* FileView() const;
-  CDirListView* DirView() const;
+  CFilesView* FileView() const;
+  CDirView* DirView() const;
 
   int OnCreate(LPCREATESTRUCT lpcs);
   LRESULT OnPrintNotifyMessage(WPARAM wParam, LPARAM lParam);

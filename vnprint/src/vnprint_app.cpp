@@ -1,8 +1,7 @@
 #include "vnprint_app.h"
 
 #include "command_line.h"
-#include "dir_list_view.h"
-#include "file_list_view.h"
+#include "panes.h"
 #include "lpr_engine.h"
 #include "messages.h"
 #include "print_frame.h"
@@ -85,7 +84,7 @@ BOOL CVnprintApp::InitInstance() {
   }
   m_bSocketsStarted = true;
   AddDocTemplate(new CSingleDocTemplate(IDR_VNPRINT, RUNTIME_CLASS(CVnprintDoc), RUNTIME_CLASS(CPrintFrame),
-                                        RUNTIME_CLASS(CDirListView)));
+                                        RUNTIME_CLASS(CDirView)));
   GetModuleFileName(m_hInstance, m_szModulePath, sizeof m_szModulePath);
   OnFileNew();
   if (!m_pMainWnd) return FALSE;

@@ -2,7 +2,7 @@
 
 #include "messages.h"
 #include "old_job_file.h"
-#include "dir_list_view.h"
+#include "panes.h"
 #include "vnprint_ids.h"
 #include "win/dosrt.h"
 
