@@ -8,12 +8,10 @@
 #include "print_hosts.h"
 #include "vnprint_doc.h"
 #include "vnprint_ids.h"
+#include "afx/afxdlgs.h"
 #include "win/ctl3d.h"
 #include "win/dosrt.h"
 
-#ifndef OFN_HIDEREADONLY
-#define OFN_HIDEREADONLY 0x00000004L
-#endif
 
 BEGIN_MESSAGE_MAP(CVnprintApp, CWinApp)
 ON_COMMAND(ID_FILE_OPEN, OnOpenJobFile)
@@ -40,6 +38,8 @@ void LoadLibraryString(UINT id, char* buffer, int size) { LoadMessageText(id, bu
 }  // namespace
 
 CVnprintApp::CVnprintApp() : CWinApp(nullptr) {}
+
+const char* JobFileDirectory() { return theApp.m_szJobDir; }
 
 void CVnprintApp::GrayQueueStatus(bool gray) {
   if (!m_pMainWnd) return;
@@ -131,18 +131,24 @@ void CVnprintApp::StartNewInstance(const char* arguments) {
 }
 
 void CVnprintApp::OnOpenJobFile() {
-  CString path = "*.pr";
+  // The dialog may move through drives and directories: they come back.
+  int drive = _getdrive();
   char directory[260] = "";
   _getcwd(directory, sizeof directory);
-  BOOL chosen = DoPromptFileName(path, AFX_IDS_OPENFILE, OFN_HIDEREADONLY, TRUE, nullptr);
+  CFileDialog dialog(TRUE, nullptr, "*.pr", OFN_HIDEREADONLY, kJobFileFilter, m_pMainWnd);
+  if (m_szJobDir[0]) dialog.m_ofn.lpstrInitialDir = m_szJobDir;
+  bool chosen = dialog.DoModal() == IDOK;
+  CString path = dialog.GetPathName();
+  _chdrive(drive);
   _chdir(directory);
-  if (!chosen) return;
-  JobSettings* s = CurrentSettings();
-  if (s && !s->szHost[0]) {
-    OpenDocumentFile(path);
-    if (CurrentSettings() && CurrentSettings()->nProtocol == 1) GrayQueueStatus(true);
-  } else {
-    StartNewInstance(path);
+  if (chosen) {
+    JobSettings* s = CurrentSettings();
+    if (s && !s->szHost[0]) {
+      OpenDocumentFile(path);
+      if (CurrentSettings() && CurrentSettings()->nProtocol == 1) GrayQueueStatus(true);
+    } else {
+      StartNewInstance(path);
+    }
   }
   RefreshPanes();
 }

@@ -5,6 +5,11 @@
 
 #include "afx/afxwin.h"
 
+// The directory the job-file dialogs start in (from the profile).
+const char* JobFileDirectory();
+// The filter of the job-file dialogs.
+constexpr const char* kJobFileFilter = "VNPrint Files(*.pr)||";
+
 class CVnprintApp : public CWinApp {
  public:
   CVnprintApp();

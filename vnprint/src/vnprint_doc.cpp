@@ -2,7 +2,9 @@
 
 #include "messages.h"
 #include "old_job_file.h"
+#include "afx/afxdlgs.h"
 #include "panes.h"
+#include "vnprint_app.h"
 #include "vnprint_ids.h"
 #include "win/dosrt.h"
 
@@ -12,10 +14,6 @@ ON_COMMAND(ID_FILE_SAVE, OnSaveJobFile)
 ON_COMMAND(ID_FILE_SAVE_AS, OnSaveJobFile)
 END_MESSAGE_MAP()
 
-#ifndef OFN_HIDEREADONLY
-#define OFN_HIDEREADONLY 0x00000004L
-#define OFN_OVERWRITEPROMPT 0x00000002L
-#endif
 
 namespace {
 
@@ -133,11 +131,14 @@ void CVnprintDoc::OnSaveJobFile() {
   int drive = _getdrive();
   char directory[260] = "";
   _getcwd(directory, sizeof directory);
-  CString path = GetTitle();
-  BOOL chosen = AfxGetApp()->DoPromptFileName(path, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE,
-                                              GetDocTemplate());
+  CFileDialog dialog(FALSE, "pr", GetTitle(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kJobFileFilter,
+                     AfxGetApp()->m_pMainWnd);
+  if (JobFileDirectory()[0]) dialog.m_ofn.lpstrInitialDir = JobFileDirectory();
+  bool chosen = dialog.DoModal() == IDOK;
+  CString path = dialog.GetPathName();
   _chdrive(drive);
   _chdir(directory);
+  // Written there; the title and path stay as they were.
   if (chosen) OnSaveDocument(path);
   RefreshPanes();
 }
