@@ -12,3 +12,4 @@
 #include "win/shellapi.h"
 #include "win/ctl3d.h"
 #include "win/winhelp.h"
+#include "win/mdi.h"
