@@ -13,3 +13,5 @@
 #include "win/ctl3d.h"
 #include "win/winhelp.h"
 #include "win/mdi.h"
+#include "win/commdlg.h"
+#include "win/print.h"
