@@ -5,7 +5,7 @@
 #include "dir_browse_dlg.h"
 #include "password_scramble.h"
 #include "resource_ids.h"
-#include "transparent_bitmap.h"
+#include "common/transparent_bitmap.h"
 #include "vnftpd_app.h"
 
 BEGIN_MESSAGE_MAP(CUserSetupDlg, CDialog)
@@ -383,7 +383,7 @@ void CUserSetupDlg::OnDrawItem(int, DRAWITEMSTRUCT* dis) {
   if (picture) {
     BITMAP bm{};
     GetObject(picture, sizeof bm, &bm);
-    DrawTransparentBitmap(dis->hDC, picture, x, dis->rcItem.top, RGB(0, 0, 0));
+    DrawTransparentBitmap(dis->hDC, x, dis->rcItem.top, picture, RGB(0, 0, 0));
     x += bm.bmWidth + 4;
     DeleteObject(picture);
   }
