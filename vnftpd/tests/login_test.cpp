@@ -137,26 +137,37 @@ r.close()
   ASSERT_EQ(Serve(client), 0) << client.Output();
   EXPECT_EQ(Output("anna.txt"), "331 Password required for anna.\n230 User anna logged in.\n200 OK.\n221 Goodbye.\n");
   ASSERT_TRUE(win16test::PumpUntil([&] { return !IsWindow(anna); })) << "closed when its client left";
+}
 
-  ASSERT_EQ(RunPython(R"PY(
+// Four clients waiting at once fill the three look-outs and the slot the
+// kept window holds again, so one of them is served by that window.
+TEST_F(Logins, AKeptWindowStaysAndItsNextClientMustLogIn) {
+  auto client = StartPython(R"PY(
 f = connect("keeper", "k")
 f.sendcmd("NOOP")
 f.quit()
-r = Raw()
-out(r.cmd("USER keeper"))
-out(r.cmd("PASS wrong"))
-out(r.cmd("NLST"))
-r.close()
-)PY"),
-            0)
-      << Log();
+step("gone")
+clients = [Raw() for i in range(4)]
+for r in clients:
+    out(r.cmd("USER keeper"), r.cmd("PASS wrong"), r.cmd("NLST"))
+for r in clients:
+    r.close()
+)PY",
+                            "peer");
+  ASSERT_TRUE(WaitForStep("gone")) << client.Output();
   HWND keeper = SessionWindowOf("keeper");
   ASSERT_NE(keeper, 0) << "a kept window stays";
   ASSERT_TRUE(win16test::PumpUntil([&] {
     auto log = LogOf(keeper);
+    return !log.empty() && log.back() == "keeper logged out.";
+  })) << testing::PrintToString(LogOf(keeper));
+  Release("gone");
+  ASSERT_EQ(Serve(client), 0) << client.Output();
+  ASSERT_TRUE(win16test::PumpUntil([&] {
+    auto log = LogOf(keeper);
     return std::count(log.begin(), log.end(), "keeper logged out.") == 1 &&
            std::find(log.begin(), log.end(), "530 Please login with USER and PASS.") != log.end();
-  }));
+  })) << testing::PrintToString(LogOf(keeper)) << Output();
   std::vector<std::string> log = LogOf(keeper);
   // The window's log begins where it took the client over from its look-out.
   std::vector<std::string> expected = {"230 User keeper logged in.", "NOOP", "200 OK.", "QUIT", "221 Goodbye.",
@@ -166,8 +177,8 @@ r.close()
   ASSERT_GE(log.size(), expected.size());
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), log.begin())) << testing::PrintToString(log);
   for (const std::string& line : log) EXPECT_EQ(line.find("wrong"), std::string::npos) << line;
-  EXPECT_EQ(Output(), "331 Password required for keeper.\n530 Login incorrect.\n530 Please login with USER and PASS.\n")
-      << "the next client in the kept window's slot must log in";
+  std::string refused = "331 Password required for keeper. 530 Login incorrect. 530 Please login with USER and PASS.\n";
+  EXPECT_EQ(Output(), refused + refused + refused + refused) << "the client in the kept window's slot must log in";
 }
 
 }  // namespace
