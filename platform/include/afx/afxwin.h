@@ -22,5 +22,6 @@
 #include "afx/afxframe.h"
 #include "afx/afxview.h"
 #include "afx/afxdoc.h"
+#include "afx/afxmdi.h"
 #include "afx/afxdlg.h"
 #include "afx/afxctl.h"

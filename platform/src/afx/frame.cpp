@@ -226,6 +226,7 @@ void CFrameWnd::OnInitMenuPopup(HMENU hMenu, UINT, BOOL bSysMenu) {
   for (UINT i = 0; i < state.m_nIndexMax; ++i) {
     UINT id = ::GetMenuItemID(hMenu, static_cast<int>(i));
     if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separators and popups
+    if (id >= 0xF000) continue;  // system commands and the Window menu's list of children
     state.m_nIndex = i;
     state.m_nID = id;
     state.DoUpdate(this, m_bAutoMenuEnable);

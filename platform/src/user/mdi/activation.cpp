@@ -75,6 +75,10 @@ void Forget(HWND client, HWND child) {
     c->active = 0;
     std::vector<HWND> others = ChildrenInZOrder(*c, child);
     HWND next = others.empty() ? 0 : others.front();
+    // A child that is still whole (WM_MDIDESTROY) hears that it is left.
+    if (IsWindow(child)) SendMessage(child, WM_MDIACTIVATE, FALSE, MAKELPARAM(next, child));
+    c = FindClient(client);
+    if (!c) return;
     Prune(*c);
     if (next) {
       Activate(client, next);

@@ -68,6 +68,10 @@ LRESULT DefFrameProc(HWND hwnd, HWND hwndMDIClient, UINT msg, WPARAM wParam, LPA
       std::string caption = FrameCaption(*c);
       return DefWindowProc(hwnd, msg, wParam, LPARAM(caption.c_str()));
     }
+    case WM_DESTROY:
+      RemoveMaximizedItems(*c);
+      RemoveWindowList(*c);
+      break;
     case WM_SYSCOMMAND:
       // Alt+- opens the active child's system menu.
       if ((wParam & 0xFFF0) == SC_KEYMENU && LOWORD(lParam) == '-') {
