@@ -9,57 +9,34 @@
 #include "vnftpd_app.h"
 #include "win/dosrt.h"
 
-BEGIN_MESSAGE_MAP(CClientVW, CWnd)
-ON_WM_CREATE()
+IMPLEMENT_DYNCREATE(CVnftpdDoc, CDocument)
+IMPLEMENT_DYNCREATE(CClientVW, CFormView)
+
+BEGIN_MESSAGE_MAP(CClientVW, CFormView)
 ON_WM_SIZE()
 ON_WM_DESTROY()
-ON_WM_CLOSE()
 ON_WM_DRAWITEM()
 ON_WM_MEASUREITEM()
 ON_MESSAGE(WM_FTPDNOTIFY, OnFtpdNotify)
 END_MESSAGE_MAP()
 
-namespace {
+CClientVW::CClientVW() : CFormView(IDD_CLIENT_FORM) {}
 
-constexpr DWORD kSessionStyle =
-    WS_CHILD | WS_CLIPSIBLINGS | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-
-}  // namespace
-
-CClientVW* CClientVW::CreateForLookout(CWnd* pParent) {
-  CVnftpdApp* app = VnftpdApp();
-  if (!app->m_pCurrentLookout || !pParent) return nullptr;
-  CClientVW* view = new CClientVW;
-  // Each new window a little below and right of the last, as MDI places them.
-  static thread_local int next = 0;
-  int offset = (next++ % 8) * 16;
-  if (!view->CreateEx(0, nullptr, "", kSessionStyle, offset, offset, 360, 180, pParent->m_hWnd,
-                      HMENU(0xFF00 + (next % 0xF0)))) {
-    delete view;
-    return nullptr;
-  }
-  view->InitialUpdate();
-  return view;
-}
-
-int CClientVW::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CWnd::OnCreate(lpcs) == -1) return -1;
-  RECT rc{0, 0, 10, 10};
-  if (!m_log.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT,
-                    rc, this, IDC_LOG_LIST))
-    return -1;
-  return 0;
-}
-
-void CClientVW::InitialUpdate() {
+void CClientVW::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  m_hLog = ::GetDlgItem(m_hWnd, IDC_LOG_LIST);
   CVnftpdApp* app = VnftpdApp();
   CLookoutWnd* lookout = app->m_pCurrentLookout;
+  if (!lookout) return;
   m_account = lookout->m_user;
   m_account.current_directory = m_account.home_directory;
   m_bConnectionOpen = TRUE;
   SETSESSIONWINDOW(m_account.session, m_hWnd);
   lookout->m_session = -1;  // the slot is this window's now
   MakeCaption();
+  RECT rc;
+  ::GetClientRect(m_hWnd, &rc);
+  if (m_hLog) ::MoveWindow(m_hLog, 0, 0, rc.right, rc.bottom, TRUE);
 }
 
 void CClientVW::MakeCaption() {
@@ -70,25 +47,21 @@ void CClientVW::MakeCaption() {
     caption += " - ";
     caption += address;
   }
-  SetWindowText(caption.c_str());
+  if (CDocument* doc = GetDocument()) doc->SetTitle(caption.c_str());
 }
 
 void CClientVW::OnSize(UINT nType, int cx, int cy) {
-  CWnd::OnSize(nType, cx, cy);
-  if (m_log.m_hWnd && nType != SIZE_MINIMIZED) m_log.MoveWindow(0, 0, cx, cy);
+  CFormView::OnSize(nType, cx, cy);
+  if (m_hLog && nType != SIZE_MINIMIZED) ::MoveWindow(m_hLog, 0, 0, cx, cy, TRUE);
 }
-
-void CClientVW::OnClose() { DestroyWindow(); }
 
 void CClientVW::OnDestroy() {
   if (m_bConnectionOpen) VnftpdApp()->m_loggedIn.Remove(m_account.name);
   m_bConnectionOpen = FALSE;
   if (m_account.session >= 0) RELEASESESSIONHANDLE(m_account.session);
   m_account.session = -1;
-  CWnd::OnDestroy();
+  CFormView::OnDestroy();
 }
-
-void CClientVW::PostNcDestroy() { delete this; }
 
 void CClientVW::OnMeasureItem(int, MEASUREITEMSTRUCT* mis) {
   HDC dc = ::GetDC(m_hWnd);
@@ -114,12 +87,14 @@ void CClientVW::OnDrawItem(int, DRAWITEMSTRUCT* dis) {
 
 void CClientVW::AddLogLine(const char* text) {
   std::string line = LogLineOf(text ? text : "");
-  int index = m_log.AddString(line.c_str());
+  if (!m_hLog) m_hLog = ::GetDlgItem(m_hWnd, IDC_LOG_LIST);
+  if (!m_hLog) return;
+  int index = int(::SendMessage(m_hLog, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str())));
   if (index > kLastLogIndex) {
-    m_log.DeleteString(0);
+    ::SendMessage(m_hLog, LB_DELETESTRING, 0, 0);
     --index;
   }
-  if (index > 0) ::SendMessage(m_log.m_hWnd, LB_SETTOPINDEX, WPARAM(index - 1), 0);
+  if (index > 0) ::SendMessage(m_hLog, LB_SETTOPINDEX, WPARAM(index - 1), 0);
 }
 
 LRESULT CClientVW::OnFtpdNotify(WPARAM wParam, LPARAM lParam) {
@@ -217,5 +192,7 @@ void CClientVW::EndConnection() {
   m_bConnectionOpen = FALSE;
   m_bAccountFound = FALSE;
   // The window goes once the engine is done with this notice.
-  if (!m_account.keep_window) PostMessage(WM_CLOSE);
+  if (!m_account.keep_window) {
+    if (CFrameWnd* frame = GetParentFrame()) frame->PostMessage(WM_CLOSE);
+  }
 }

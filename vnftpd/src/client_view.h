@@ -3,44 +3,44 @@
 // against the account's read and write access, maps the client's paths
 // onto local DOS paths from the session's current directory, and carries
 // out CWD, MKD and RMD itself.
-//
-// Until the framework's MDI child frame and form view are there, this
-// window stands in for both: a child window of the main frame with a
-// caption (the document title) and the log list of form 108.
+// The view is a form (108 of the resource library) in an MDI child frame;
+// its document, CVnftpdDoc, carries only the session's caption as title.
 #pragma once
 
 #include <string>
 
+#include "afx/afxext.h"
 #include "afx/afxwin.h"
 #include "ftpdlink.h"
 #include "user_record.h"
 
-class CClientVW : public CWnd {
+class CVnftpdDoc : public CDocument {
+  DECLARE_DYNCREATE(CVnftpdDoc)
+};
+
+class CClientVW : public CFormView {
+  DECLARE_DYNCREATE(CClientVW)
  public:
-  // Makes the window for the main frame's current look-out, which gives
-  // its slot over; null when the window cannot be made.
-  static CClientVW* CreateForLookout(CWnd* pParent);
+  CClientVW();
 
   CUserRecord m_account;    // the logged-in account
   CUserRecord m_candidate;  // named by the last USER in this window
   BOOL m_bAccountFound = FALSE;
   BOOL m_bConnectionOpen = FALSE;
-  CListBox m_log;
+  HWND m_hLog = 0;  // the log list, control 145 of the form
 
   LRESULT OnFtpdNotify(WPARAM wParam, LPARAM lParam);
   // Adds a line to the log (as a log notice does).
   void AddLogLine(const char* text);
 
-  int OnCreate(LPCREATESTRUCT lpcs);
+  // Takes the session over from the application's current look-out.
+  void OnInitialUpdate() override;
   void OnSize(UINT nType, int cx, int cy);
   void OnDestroy();
-  void OnClose();
   void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);
   void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
-  void PostNcDestroy() override;
 
  private:
-  void InitialUpdate();
   void MakeCaption();
   LRESULT UserDecision(const char* name);
   LRESULT PassDecision(char* buffer);

@@ -1,21 +1,19 @@
-// The main window of VNFTPD: its menu commands (service on and off, User
-// Setup, minimize on open, the session windows, About) and the status line
-// that says whether the service is on.
-//
-// The frame stands in for the framework's MDI frame until that is there:
-// session windows are its own child windows, and a one-pane status line
-// of its own stands in for the status bar.
+// The main window of VNFTPD, an MDI frame: its menu commands (service on
+// and off, User Setup, minimize on open, About), the session windows in
+// its MDI client, and the status bar whose one pane says whether the
+// service is on.
 #pragma once
 
+#include "afx/afxext.h"
+#include "afx/afxmdi.h"
 #include "afx/afxwin.h"
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CMDIFrameWnd {
  public:
   int m_nService = 1;  // the service flag
-  HWND m_hStatus = 0;  // the status line
+  CStatusBar m_wndStatusBar;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
-  void RecalcLayout(BOOL bNotify = TRUE) override;
   // The status pane's text, set only when it changes.
   void SetStatusText(LPCSTR text);
 
@@ -26,11 +24,7 @@ class CMainFrame : public CFrameWnd {
   void OnUserSetup();
   void OnMinimizeOnOpen();
   void OnUpdateMinimizeOnOpen(CCmdUI* pCmdUI);
-  void OnFileNew();
   void OnAppAbout();
-  void OnWindowCascade();
-  void OnWindowTile();
-  void OnWindowArrange();
 
  private:
   DECLARE_MESSAGE_MAP()

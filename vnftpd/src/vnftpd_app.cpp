@@ -1,11 +1,17 @@
 #include "vnftpd_app.h"
 
+#include "afx/afxmdi.h"
+#include "client_view.h"
 #include "ftpdlink.h"
 #include "main_frame.h"
 #include "resource_ids.h"
 #include "vnftpd_ini.h"
 #include "win/ctl3d.h"
 #include "win/dosrt.h"
+
+BEGIN_MESSAGE_MAP(CVnftpdApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_MESSAGE_MAP()
 
 CVnftpdApp* VnftpdApp() { return static_cast<CVnftpdApp*>(AfxGetApp()); }
 
@@ -44,6 +50,9 @@ BOOL CVnftpdApp::InitInstance() {
   SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
   LoadStdProfileSettings();
 
+  AddDocTemplate(new CMultiDocTemplate(IDR_SESSION, RUNTIME_CLASS(CVnftpdDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                       RUNTIME_CLASS(CClientVW)));
+
   CMainFrame* frame = new CMainFrame;
   // The frame's class takes the program's own icon; every resource after
   // it comes from the library.
@@ -74,6 +83,12 @@ BOOL CVnftpdApp::InitInstance() {
   if (!m_hUserList) return FALSE;
   ReadUserNames();
   return TRUE;
+}
+
+void CVnftpdApp::OnFileNew() {
+  CWinApp::OnFileNew();
+  CMainFrame* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+  if (CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr) child->ShowWindow(SW_MINIMIZE);
 }
 
 void CVnftpdApp::ReadUserNames() {

@@ -30,6 +30,10 @@ class CVnftpdApp : public CWinApp {
   LoggedInNames m_loggedIn;
   CLookoutWnd* m_pCurrentLookout = nullptr;  // the look-out whose client gets a session window
 
+  // File New: a session window for the current look-out's client,
+  // minimized.
+  void OnFileNew();
+
   // Fills the user-name list from vnftpd.ini.
   void ReadUserNames();
   // Toggles the minimize flag and writes it into vnftpd.ini in place.
@@ -37,6 +41,7 @@ class CVnftpdApp : public CWinApp {
 
  private:
   BOOL m_bEngineStarted = FALSE;
+  DECLARE_MESSAGE_MAP()
   HINSTANCE m_hEngine = 0;
 };
 

@@ -155,10 +155,9 @@ std::string ProgramTest::Bytes(const std::string& host_path) const {
 
 std::vector<HWND> ProgramTest::SessionWindows() const {
   std::vector<HWND> windows;
-  if (!main_) return windows;
-  for (HWND child = GetWindow(main_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (GetDlgItem(child, 145)) windows.push_back(child);
-  }
+  HWND client = main_ ? win16test::FindWindowBy({"MDICLIENT", "", -1, main_}) : 0;
+  if (!client) return windows;
+  for (HWND child = GetWindow(client, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) windows.push_back(child);
   return windows;
 }
 
@@ -171,7 +170,7 @@ HWND ProgramTest::SessionWindowOf(const std::string& caption_start) const {
 
 std::vector<std::string> ProgramTest::LogOf(HWND session) const {
   std::vector<std::string> lines;
-  HWND list = GetDlgItem(session, 145);
+  HWND list = win16test::FindWindowBy({"", "", 145, session});
   int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
     char line[300] = "";
