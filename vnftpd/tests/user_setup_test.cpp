@@ -1,0 +1,160 @@
+// The User Setup dialog driven through its controls as a user drives it:
+// an account added with its home chosen in the directory chooser, another
+// changed and a third deleted, a password that would break the file
+// refused; then vnftpd.ini holds exactly those accounts and a client logs
+// in with the new one.
+#include <filesystem>
+#include <fstream>
+
+#include "program_fixture.h"
+#include "user_accounts.h"
+#include "win16test/dialogs.h"
+
+namespace vnftpdtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserSetup : public ProgramTest {
+ protected:
+  std::vector<Account> Accounts() const override {
+    return {{"anna", "Secret", "C:\\FTP\\ANNA", 0, 0, 2, 2}, {"old", "o", "C:\\FTP\\ANNA", 0, 0, 2, 1}};
+  }
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fs::create_directories(C("FTP/ANNA"));
+    fs::create_directories(C("FTP/NEW"));
+    StartProgram();
+  }
+};
+
+std::string Text(HWND dialog, int id) {
+  char text[300] = "";
+  GetWindowText(GetDlgItem(dialog, id), text, sizeof text);
+  return text;
+}
+
+int IndexOf(HWND dialog, int id, const std::string& item) {
+  return int(SendMessage(GetDlgItem(dialog, id), LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(item.c_str())));
+}
+
+// A double click on an item of a list box.
+void OpenItem(HWND dialog, int id, const std::string& item) {
+  HWND list = GetDlgItem(dialog, id);
+  int index = IndexOf(dialog, id, item);
+  ASSERT_GE(index, 0) << item;
+  RECT rc{};
+  SendMessage(list, LB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&rc));
+  win16test::DoubleClickAt(dialog, list, POINT{short(rc.left + 4), short((rc.top + rc.bottom) / 2)});
+}
+
+TEST_F(UserSetup, AccountsAddedChangedAndDeletedThroughTheDialogAreWrittenAndServe) {
+  std::vector<std::string> boxes;
+  std::string chooser_start, home_shown, list_after;
+  bool refused_kept_out = false;
+  win16test::ModalHookScope hook([&](const win16::ModalWindow& w) -> int {
+    if (w.kind == win16::kModalMessageBox) {
+      boxes.push_back(w.text ? w.text : "");
+      return boxes.back() == "Delete this user account?" ? IDYES : IDOK;
+    }
+    if (w.kind != win16::kModalDialog) return 0;
+    HWND d = w.hwnd;
+    char title[64] = "";
+    GetWindowText(d, title, sizeof title);
+    std::string caption = title;
+    if (caption == "Browse") {
+      chooser_start = Text(d, 1088);
+      OpenItem(d, 1121, "[FTP]");
+      OpenItem(d, 1121, "[NEW]");
+      win16test::Press(d, IDOK);
+      return 0;
+    }
+    if (caption != "User Setup") return 0;
+    // A new account with its home chosen in the chooser.
+    win16test::SetText(d, 102, "bob");
+    win16test::SetText(d, 103, "Pw1");
+    win16test::Press(d, 133);
+    home_shown = Text(d, 104);
+    win16test::Check(d, 135, true);
+    win16test::Check(d, 108, true);
+    win16test::Check(d, 110, true);
+    win16test::Press(d, 113);
+    // anna gets a new password and write access nothing.
+    win16test::SelectItem(d, 126, IndexOf(d, 126, "anna"));
+    win16test::SetText(d, 103, "NewSecret");
+    win16test::Check(d, 109, true);
+    win16test::Press(d, 112);
+    // old is deleted.
+    win16test::SelectItem(d, 126, IndexOf(d, 126, "old"));
+    win16test::Press(d, 132);
+    // The form is clear again: a new account in it, whose password would
+    // put a line feed into the file, is refused until it gets another.
+    win16test::SetText(d, 102, "carl");
+    win16test::SetText(d, 103, "!" + std::string(22, 'a'));
+    win16test::Press(d, 113);
+    refused_kept_out = IndexOf(d, 126, "carl") < 0;
+    win16test::SetText(d, 103, "fine");
+    win16test::Press(d, 113);
+    HWND list = GetDlgItem(d, 126);
+    for (int i = 0; i < int(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+      char item[32] = "";
+      SendMessage(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item));
+      list_after += std::string(item) + ";";
+    }
+    win16test::Press(d, 154);
+    return 0;
+  });
+  // The menu's own choosing holds the modal hook while its pop-ups are
+  // open, so the command comes as the menu sends it.
+  PostMessage(MainWindow(), WM_COMMAND, 32772, 0);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return !win16test::FindWindowBy({"", "User Setup"}); }))
+      << testing::PrintToString(boxes) << list_after << " home " << home_shown << " start " << chooser_start;
+
+  EXPECT_EQ(chooser_start, "C:\\") << "the chooser starts in the form's home directory";
+  EXPECT_EQ(home_shown, "C:\\FTP\\NEW") << "the directory the chooser was in at OK";
+  EXPECT_TRUE(refused_kept_out);
+  ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], "Delete this user account?");
+  EXPECT_NE(boxes[1].find("cannot be kept in vnftpd.ini"), std::string::npos) << boxes[1];
+  EXPECT_EQ(list_after, "anna;bob;carl;");
+  std::string ini = Bytes(C("VANTREL/vnftpd.ini"));
+  CUserList saved;
+  ASSERT_TRUE(saved.Load("C:\\VANTREL\\vnftpd.ini"));
+  ASSERT_EQ(saved.count(), 3u) << ini;
+  auto anna = saved.Find("anna"), bob = saved.Find("bob"), carl = saved.Find("carl");
+  ASSERT_TRUE(anna && bob && carl) << ini;
+  EXPECT_FALSE(saved.Find("old"));
+  EXPECT_EQ(anna->password, "NewSecret");
+  EXPECT_EQ(anna->write_access, 1);
+  EXPECT_EQ(bob->password, "Pw1");
+  EXPECT_EQ(bob->home_directory, "C:\\FTP\\NEW");
+  EXPECT_EQ(bob->single_login, 1);
+  EXPECT_EQ(bob->read_access, 2);
+  EXPECT_EQ(bob->write_access, 2);
+  EXPECT_EQ(carl->password, "fine");
+  EXPECT_EQ(carl->read_access, 1) << "a new account starts with no rights";
+  EXPECT_EQ(carl->write_access, 1);
+  EXPECT_EQ(carl->home_directory, "C:\\");
+  // bob's record, byte for byte: Pw1 is stored as P-3, w-2, 1-1.
+  EXPECT_NE(ini.find("[User]\r\nbob\r\nMu0\r\nC:\\FTP\\NEW\r\n1\r\n0\r\n2\r\n2\r\n\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.substr(0, 15), "[Minimize]\r\n0\r\n");
+
+  std::ofstream(Work("up.txt")) << "bob's file";
+  ASSERT_EQ(RunPython(R"PY(
+f = connect("bob", "Pw1")
+out(f.pwd())
+with open(os.path.join(WORK, "up.txt"), "rb") as fh:
+    out(f.storbinary("STOR up.txt", fh))
+f.quit()
+r = Raw()
+out(r.cmd("USER anna"), r.cmd("PASS Secret"))
+r.close()
+)PY"),
+            0)
+      << Log();
+  EXPECT_EQ(Output(), "C:\\FTP\\NEW\n226 Transfer complete.\n331 Password required for anna. 530 Login incorrect.\n");
+  EXPECT_EQ(Bytes(C("FTP/NEW/up.txt")), "bob's file");
+}
+
+}  // namespace
+}  // namespace vnftpdtest
