@@ -62,8 +62,9 @@ std::string WindowText(HWND hwnd) {
 void ProgramTest::SetUp() {
   port_ = win16test::FreePort();
   ASSERT_GT(port_, 0);
-  session_ = std::make_unique<win16test::Session>(
-      std::vector<win16test::IniSetting>{{"winsock", "portmap", "21:" + std::to_string(port_)}});
+  std::vector<win16test::IniSetting> settings{{"winsock", "portmap", "21:" + std::to_string(port_)}};
+  for (auto& extra : ExtraSettings()) settings.push_back(extra);
+  session_ = std::make_unique<win16test::Session>(settings);
   work_ = win16test::TempDir("vnftpdclient");
   ASSERT_FALSE(work_.empty());
   std::filesystem::create_directories(C("VANTREL"));

@@ -30,6 +30,8 @@ class ProgramTest : public ::testing::Test {
   // The accounts of vnftpd.ini, written before the program starts.
   virtual std::vector<Account> Accounts() const { return {}; }
   virtual int MinimizeFlag() const { return 0; }
+  // Further WIN16.INI settings of the session.
+  virtual std::vector<win16test::IniSetting> ExtraSettings() const { return {}; }
 
   // Starts VNFTPD and waits until its look-outs hold their slots.
   void StartProgram();
