@@ -158,3 +158,100 @@ r.close()
 
 }  // namespace
 }  // namespace vnftpdtest
+
+namespace vnftpdtest {
+namespace {
+
+// The dialog's refusals and questions: a name that exists in another
+// letter case replaces that account when the user says so, a rename onto
+// another account's name is refused, unsaved changes keep the dialog open
+// when the user says No, a save that fails keeps the old file and the
+// edits, and the 101st account is refused.
+class UserSetupRules : public ProgramTest {
+ protected:
+  std::vector<Account> Accounts() const override {
+    std::vector<Account> accounts{{"anna", "Secret", "C:\\FTP\\ANNA", 0, 0, 2, 2}, {"bert", "b", "C:\\FTP", 0, 0, 2, 1}};
+    for (int i = 0; i < 97; ++i) accounts.push_back({"u" + std::to_string(i), "p", "C:\\FTP", 0, 0, 1, 1});
+    return accounts;
+  }
+  void SetUp() override {
+    ProgramTest::SetUp();
+    fs::create_directories(C("FTP/ANNA"));
+    StartProgram();
+  }
+};
+
+TEST_F(UserSetupRules, QuestionsAndRefusals) {
+  std::vector<std::string> boxes;
+  std::string before = Bytes(C("VANTREL/vnftpd.ini"));
+  std::string during_failed_save;
+  bool open_after_no = false, open_after_failure = false;
+  int answer_save = IDNO;
+  win16test::ModalHookScope hook([&](const win16::ModalWindow& w) -> int {
+    if (w.kind == win16::kModalMessageBox) {
+      std::string text = w.text ? w.text : "";
+      boxes.push_back(text);
+      if (text.find("Replace it?") != std::string::npos) return IDYES;
+      if (text.find("Close User Setup all the same?") != std::string::npos) return answer_save;
+      return IDOK;
+    }
+    if (w.kind != win16::kModalDialog) return 0;
+    HWND d = w.hwnd;
+    // "ANNA" over "anna": asked, then the one account is replaced.
+    win16test::SetText(d, 102, "ANNA");
+    win16test::SetText(d, 103, "Upper");
+    win16test::Press(d, 113);
+    // bert renamed to ANNA: refused.
+    win16test::SelectItem(d, 126, IndexOf(d, 126, "bert"));
+    win16test::SetText(d, 102, "anna");
+    win16test::Press(d, 112);
+    // The 100th account goes in, the 101st does not.
+    win16test::SelectItem(d, 126, IndexOf(d, 126, "bert"));
+    win16test::SetText(d, 102, "u97");
+    win16test::Press(d, 113);
+    win16test::SetText(d, 102, "u98");
+    win16test::Press(d, 113);
+    // Unsaved changes and No: the dialog stays.
+    win16test::SelectItem(d, 126, IndexOf(d, 126, "bert"));
+    win16test::SetText(d, 103, "changed");
+    win16test::Press(d, 154);
+    open_after_no = IsWindow(d) != 0;
+    // A save that cannot be written: told, the dialog stays, the old file whole.
+    answer_save = IDYES;
+    fs::create_directories(C("VANTREL/vnftpd.$NW/blocker"));
+    win16test::Press(d, 154);
+    open_after_failure = IsWindow(d) != 0;
+    during_failed_save = Bytes(C("VANTREL/vnftpd.ini"));
+    fs::remove_all(C("VANTREL/vnftpd.$NW"));
+    win16test::Press(d, 154);
+    return 0;
+  });
+  PostMessage(MainWindow(), WM_COMMAND, 32772, 0);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return !win16test::FindWindowBy({"", "User Setup"}); }))
+      << testing::PrintToString(boxes);
+
+  ASSERT_EQ(boxes.size(), 7u) << testing::PrintToString(boxes);
+  EXPECT_EQ(boxes[0], "An account of this name exists. Replace it?");
+  EXPECT_EQ(boxes[1], "Another account already has this name.");
+  EXPECT_EQ(boxes[2], "The account could not be added: the list is full or the name is taken.");
+  EXPECT_NE(boxes[3].find("Close User Setup all the same?"), std::string::npos);
+  EXPECT_NE(boxes[4].find("Close User Setup all the same?"), std::string::npos);
+  EXPECT_NE(boxes[5].find("could not be written"), std::string::npos) << boxes[5];
+  EXPECT_NE(boxes[6].find("Close User Setup all the same?"), std::string::npos) << "the edits were kept";
+  EXPECT_TRUE(open_after_no);
+  EXPECT_TRUE(open_after_failure);
+  EXPECT_EQ(during_failed_save, before) << "the old file stays whole";
+
+  CUserList saved;
+  ASSERT_TRUE(saved.Load("C:\\VANTREL\\vnftpd.ini"));
+  EXPECT_EQ(saved.count(), 100u);
+  EXPECT_FALSE(saved.Find("anna")) << "replaced, not kept beside the new one";
+  ASSERT_TRUE(saved.Find("ANNA"));
+  EXPECT_EQ(saved.Find("ANNA")->password, "Upper");
+  EXPECT_TRUE(saved.Find("bert"));
+  EXPECT_TRUE(saved.Find("u97"));
+  EXPECT_FALSE(saved.Find("u98"));
+}
+
+}  // namespace
+}  // namespace vnftpdtest
