@@ -139,6 +139,30 @@ r.close()
   ASSERT_TRUE(win16test::PumpUntil([&] { return !IsWindow(anna); })) << "closed when its client left";
 }
 
+TEST_F(Logins, TheLogKeepsItsLast401Lines) {
+  auto client = StartPython(R"PY(
+f = connect("anna", "Secret")
+for i in range(210):
+    f.sendcmd("NOOP")
+f.sendcmd("HELP")
+step("many")
+f.quit()
+)PY",
+                            "peer");
+  ASSERT_TRUE(WaitForStep("many")) << client.Output();
+  HWND anna = SessionWindowOf("anna");
+  ASSERT_NE(anna, 0);
+  std::vector<std::string> log = LogOf(anna);
+  EXPECT_EQ(log.size(), 401u);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[log.size() - 3], "200 OK.");
+  EXPECT_EQ(log[log.size() - 2], "HELP");
+  EXPECT_EQ(log.back(), "214-The following commands are recognized, * => unimplemented")
+      << "the whole help text, one notice, as its first line";
+  Release("many");
+  ASSERT_EQ(Serve(client), 0) << client.Output();
+}
+
 // Four clients waiting at once fill the three look-outs and the slot the
 // kept window holds again, so one of them is served by that window.
 TEST_F(Logins, AKeptWindowStaysAndItsNextClientMustLogIn) {
