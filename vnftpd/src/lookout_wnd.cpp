@@ -11,6 +11,8 @@ END_MESSAGE_MAP()
 
 LRESULT CLookoutWnd::OnFtpdNotify(WPARAM wParam, LPARAM lParam) {
   char* buffer = reinterpret_cast<char*>(lParam);
+  // A look-out without a slot has no client: nothing it is told is its own.
+  if (m_session < 0) return FTPD_NOT_LOGGED_IN;
   switch (wParam) {
     case FTPD_CMD_USER: return buffer ? UserDecision(buffer) : FTPD_USER_UNKNOWN;
     case FTPD_CMD_PASS: return buffer ? PassDecision(buffer, buffer) : FTPD_PASS_BAD;

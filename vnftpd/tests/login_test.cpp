@@ -139,6 +139,31 @@ r.close()
   ASSERT_TRUE(win16test::PumpUntil([&] { return !IsWindow(anna); })) << "closed when its client left";
 }
 
+TEST_F(Logins, AFileNewOfItsOwnTakesOverNoClient) {
+  auto client = StartPython(R"PY(
+f = connect("anna", "Secret")
+step("in")
+out(f.pwd())
+out(f.sendcmd("NOOP"))
+f.quit()
+)PY",
+                            "peer");
+  ASSERT_TRUE(WaitForStep("in")) << client.Output();
+  ASSERT_EQ(SessionWindows().size(), 1u);
+  PostMessage(MainWindow(), WM_COMMAND, 0xE100, 0);  // File New, as a key or a program would send it
+  ASSERT_TRUE(win16test::PumpUntil([&] { return SessionWindows().size() == 2; }));
+  HWND anna = SessionWindowOf("anna");
+  ASSERT_NE(anna, 0);
+  Release("in");
+  ASSERT_EQ(Serve(client), 0) << client.Output();
+  EXPECT_EQ(Output(), "C:\\FTP\\ANNA\n200 OK.\n");
+  for (HWND w : SessionWindows()) {
+    if (w != anna) {
+      EXPECT_TRUE(LogOf(w).empty()) << "the window of its own holds no client";
+    }
+  }
+}
+
 TEST_F(Logins, TheLogKeepsItsLast401Lines) {
   auto client = StartPython(R"PY(
 f = connect("anna", "Secret")

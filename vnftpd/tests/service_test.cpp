@@ -74,3 +74,54 @@ TEST_F(Service, CurlAndLftpGetPutAndList) {
 
 }  // namespace
 }  // namespace vnftpdtest
+
+namespace vnftpdtest {
+namespace {
+
+// What the program says at start when it cannot run, and its dialogs.
+class Startup : public ProgramTest {
+ protected:
+  std::vector<Account> Accounts() const override { return {{"anna", "Secret", "C:\\FTP", 0, 0, 2, 2}}; }
+};
+
+TEST_F(Startup, ASecondInstanceAndAMissingProfileAreRefusedWithTheirMessages) {
+  std::vector<std::string> boxes;
+  win16test::ModalHookScope hook([&](const win16::ModalWindow& w) -> int {
+    if (w.kind == win16::kModalMessageBox) boxes.push_back(w.text ? w.text : "");
+    return w.kind == win16::kModalMessageBox ? IDOK : 0;
+  });
+  StartProgram();
+  HINSTANCE second = HINSTANCE(WinExec("VNFTPD", SW_SHOW));
+  ASSERT_GE(second, 32);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return boxes.size() == 1; }));
+  EXPECT_EQ(boxes[0], "FTP server is already running");
+  StopProgram();
+  fs::remove(C("VANTREL/vnftpd.ini"));
+  HINSTANCE third = HINSTANCE(WinExec("VNFTPD", SW_SHOW));
+  ASSERT_GE(third, 32);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return boxes.size() == 2; }));
+  EXPECT_EQ(boxes[1], "Cannot read initialization file!");
+  EXPECT_TRUE(win16test::PumpUntil([&] { return GetModuleUsage(third) == 0; }, 5000)) << "the program ended";
+}
+
+TEST_F(Startup, TheAboutBoxAndTheServiceDialogOpenFromTheirCommands) {
+  StartProgram();
+  std::vector<std::string> dialogs;
+  win16test::ModalHookScope hook([&](const win16::ModalWindow& w) -> int {
+    if (w.kind != win16::kModalDialog) return 0;
+    char title[64] = "";
+    GetWindowText(w.hwnd, title, sizeof title);
+    dialogs.push_back(title);
+    return IDOK;
+  });
+  PostMessage(MainWindow(), WM_COMMAND, 0xE140, 0);  // About FTP Server...
+  ASSERT_TRUE(win16test::PumpUntil([&] { return dialogs.size() == 1; }));
+  PostMessage(MainWindow(), WM_COMMAND, 32771, 0);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return dialogs.size() == 2; }));
+  EXPECT_EQ(dialogs[0], "About FTP Server");
+  EXPECT_EQ(dialogs[1], "FTP Service");
+  ASSERT_TRUE(win16test::PumpUntil([&] { return !win16test::FindWindowBy({"", "FTP Service"}); }));
+}
+
+}  // namespace
+}  // namespace vnftpdtest
