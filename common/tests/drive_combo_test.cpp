@@ -155,6 +155,14 @@ TEST_F(DriveCombo, ListsTheDrivesThereAreWithClassesLabelsAndNetworkNames) {
   EXPECT_EQ(combo_.m_nMaxWidth, widest);
   EXPECT_GT(widest, 0);
 
+  // WS_VSCROLL is the dropped list's: the combo box has no scroll bar beside
+  // its arrow button.
+  EXPECT_FALSE(combo_.GetStyle() & WS_VSCROLL);
+  RECT window{}, client{};
+  combo_.GetWindowRect(&window);
+  combo_.GetClientRect(&client);
+  EXPECT_EQ(client.right, window.right - window.left - 2 * GetSystemMetrics(SM_CXBORDER));
+
   // A refill after the current drive changed lists the same and selects it,
   // without a word to the parent.
   ASSERT_EQ(_chdrive(6), 0);

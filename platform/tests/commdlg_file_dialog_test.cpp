@@ -21,12 +21,6 @@ namespace {
 
 using namespace win16test;
 
-std::string Text(HWND dlg, int id) {
-  char buf[260] = {};
-  GetDlgItemText(dlg, id, buf, sizeof buf);
-  return buf;
-}
-
 std::vector<std::string> Items(HWND dlg, int id) {
   std::vector<std::string> out;
   HWND list = GetDlgItem(dlg, id);
@@ -101,8 +95,8 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
     EXPECT_STREQ(caption, "Open");
     // The initial directory is the task's current one now.
     EXPECT_EQ(Cwd(), "c:\\docs");
-    EXPECT_EQ(Text(dlg, stc1), "c:\\docs");
-    EXPECT_EQ(Text(dlg, edt1), "*.txt");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\docs");
+    EXPECT_EQ(ItemText(dlg, edt1), "*.txt");
     EXPECT_EQ(Items(dlg, lst1), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"c:\\", "docs", "sub"}));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, chx1)));
@@ -112,12 +106,19 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
     SetText(dlg, edt1, "sub");
     Press(dlg, IDOK);
     EXPECT_EQ(Cwd(), "c:\\docs\\sub");
-    EXPECT_EQ(Text(dlg, stc1), "c:\\docs\\sub");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\docs\\sub");
     EXPECT_EQ(Items(dlg, lst1), (std::vector<std::string>{"c.txt"}));
-    EXPECT_EQ(Text(dlg, edt1), "*.txt");
+    EXPECT_EQ(ItemText(dlg, edt1), "*.txt");
 
     // A double click on "docs" in the path goes back up.
     DoubleClickItem(dlg, lst2, 1);
+    EXPECT_EQ(Cwd(), "c:\\docs");
+    // So does Enter on "c:\" in the list, and a double click on "docs" goes down again.
+    SelectItem(dlg, lst2, 0);
+    Key(dlg, VK_RETURN);
+    EXPECT_EQ(Cwd(), "c:\\");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\");
+    DoubleClickItem(dlg, lst2, IndexOf(dlg, lst2, "docs"));
     EXPECT_EQ(Cwd(), "c:\\docs");
     EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"c:\\", "docs", "sub"}));
 
@@ -128,12 +129,12 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
 
     // The second type lists everything and shows its pattern.
     SelectItem(dlg, cmb1, 1);
-    EXPECT_EQ(Text(dlg, edt1), "*.*");
+    EXPECT_EQ(ItemText(dlg, edt1), "*.*");
     EXPECT_EQ(Items(dlg, lst1), (std::vector<std::string>{"a.txt", "b.txt", "notes.doc", "readme"}));
 
     // A file clicked goes into the name box; OK takes it.
     SelectItem(dlg, lst1, IndexOf(dlg, lst1, "notes.doc"));
-    EXPECT_EQ(Text(dlg, edt1), "notes.doc");
+    EXPECT_EQ(ItemText(dlg, edt1), "notes.doc");
     Press(dlg, IDOK);
     return 0;
   });
@@ -195,7 +196,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
       return questions.size() == 1 ? IDNO : IDYES;
     }
     HWND dlg = w.hwnd;
-    EXPECT_EQ(Text(dlg, edt1), "a");
+    EXPECT_EQ(ItemText(dlg, edt1), "a");
     Press(dlg, IDOK);
     EXPECT_TRUE(IsWindow(dlg));  // No keeps the dialog open
     Press(dlg, IDOK);
@@ -205,6 +206,28 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
   EXPECT_EQ(questions, (std::vector<std::string>{"Save Job", "Save Job"}));
   EXPECT_STREQ(file_, "C:\\DOCS\\A.TXT");
   EXPECT_EQ(ofn_.Flags & OFN_EXTENSIONDIFFERENT, 0u);
+}
+
+TEST_F(FileDialogTest, HelpTellsTheOwnerThroughItsRegisteredMessage) {
+  ofn_.Flags = OFN_SHOWHELP;
+  HWND shown = 0;
+  ModalHookScope hook([&](const win16::ModalWindow& w) {
+    if (w.kind != win16::kModalDialog) return 0;
+    shown = w.hwnd;
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(w.hwnd, pshHelp)));
+    Press(w.hwnd, pshHelp);
+    Press(w.hwnd, IDCANCEL);
+    return 0;
+  });
+  EXPECT_FALSE(GetOpenFileName(&ofn_));
+  UINT help = RegisterWindowMessage(HELPMSGSTRING);
+  EXPECT_EQ(help, RegisterWindowMessage("COMMDLG_HELP"));  // names match without regard to case
+  EXPECT_GE(help, 0xC000u);
+  EXPECT_NE(help, RegisterWindowMessage(FILEOKSTRING));
+  auto got = caller_.Of(help);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(HWND(got[0].wParam), shown);
+  EXPECT_EQ(got[0].lParam, LPARAM(&ofn_));
 }
 
 TEST_F(FileDialogTest, ATooSmallBufferFailsWithTheSizeNeeded) {
@@ -248,7 +271,7 @@ struct HookLog {
 thread_local HookLog* g_log = nullptr;
 
 UINT CustomHook(HWND dlg, UINT msg, WPARAM, LPARAM lParam) {
-  static const UINT file_ok = RegisterWindowMessage(FILEOKSTRING);
+  const UINT file_ok = RegisterWindowMessage(FILEOKSTRING);
   if (msg == WM_INITDIALOG) {
     g_log->init_lparam = lParam;
     char buf[64] = {};
@@ -275,9 +298,9 @@ TEST_F(FileDialogTest, AProgramTemplateWithAHookChoosesADirectory) {
   ModalHookScope hook([&](const win16::ModalWindow& w) {
     if (w.kind != win16::kModalDialog) return 0;
     HWND dlg = w.hwnd;
-    EXPECT_EQ(Text(dlg, stc1), "c:\\");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\");
     DoubleClickItem(dlg, lst2, IndexOf(dlg, lst2, "docs"));
-    EXPECT_EQ(Text(dlg, stc1), "c:\\docs");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\docs");
     EXPECT_EQ(Cwd(), "c:\\docs");
     Press(dlg, IDOK);
     EXPECT_TRUE(IsWindow(dlg));
@@ -292,6 +315,49 @@ TEST_F(FileDialogTest, AProgramTemplateWithAHookChoosesADirectory) {
   EXPECT_STREQ(file_, "C:\\DOCS\\T");
   // OFN_NOCHANGEDIR: the task's directory is back where it was.
   EXPECT_EQ(Cwd(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// Another drive chosen in the Drives box becomes the task's current drive;
+// OK in its root gives the root's path.
+TEST(FileDialogDrives, ChoosingADriveMovesThereAndItsRootGivesItsPath) {
+  std::string d_dir = win16test::TempDir("file-dialog-d");
+  std::filesystem::create_directories(d_dir + "/data");
+  {
+    win16test::Session session({{"drives", "D", d_dir}});
+    win16test::CallerWindow caller;
+    char file[260] = "t";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = caller.hwnd();
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.Flags = OFN_HIDEREADONLY;
+    std::vector<std::string> drives;
+    win16test::ModalHookScope hook([&](const win16::ModalWindow& w) {
+      if (w.kind != win16::kModalDialog) return 0;
+      HWND dlg = w.hwnd;
+      int n = int(SendDlgItemMessage(dlg, cmb2, CB_GETCOUNT, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        char buf[16] = {};
+        SendDlgItemMessage(dlg, cmb2, CB_GETLBTEXT, WPARAM(i), LPARAM(buf));
+        drives.push_back(buf);
+      }
+      SelectItem(dlg, cmb2, 1);
+      EXPECT_EQ(ItemText(dlg, stc1), "d:\\");
+      EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"d:\\", "data"}));
+      Press(dlg, IDOK);
+      return 0;
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(drives, (std::vector<std::string>{"c:", "d:"}));
+    EXPECT_STREQ(file, "D:\\T");
+    EXPECT_EQ(_getdrive(), 4);
+  }
+  std::filesystem::remove_all(d_dir);
 }
 
 }  // namespace

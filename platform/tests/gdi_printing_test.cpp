@@ -3,7 +3,6 @@
 // written only at EndDoc, an aborted job leaving nothing, a printer that is
 // not set up and a port that cannot be written failing as programs expect.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -117,7 +116,8 @@ TEST_F(PrintingTest, APrinterNotSetUpOrAPortThatCannotBeWrittenFails) {
   };
   for (Case c : {Case{"raw", "Other Printer", "LPT1:"}, Case{"pscript", "Epson FX-80", "LPT1:"},
                  Case{"raw", "Epson FX-80", "FILE:"}, Case{"raw", "", "LPT1:"}, Case{"raw", nullptr, "LPT1:"}})
-    EXPECT_EQ(CreateDC(c.driver, c.device, c.port, nullptr), 0) << c.driver << " " << (c.device ? c.device : "-") << " " << c.port;
+    EXPECT_EQ(CreateDC(c.driver, c.device, c.port, nullptr), 0)
+        << c.driver << " " << (c.device ? c.device : "-") << " " << c.port;
   // LPT2 leads into a directory that is not there, LPT4 nowhere.
   for (const char* port : {"LPT2:", "LPT4:"}) {
     HDC dc = CreateDC("raw", "Epson FX-80", port, nullptr);

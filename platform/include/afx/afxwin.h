@@ -25,5 +25,6 @@
 #include "afx/afxdoc.h"
 #include "afx/afxmdi.h"
 #include "afx/afxdlg.h"
+#include "afx/afxdlgs.h"
 #include "afx/afxctl.h"
 #include "afx/afxext.h"

@@ -15,26 +15,26 @@
 typedef UINT (*LPOFNHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct OPENFILENAME {
-  DWORD lStructSize;         // sizeof(OPENFILENAME)
+  DWORD lStructSize;  // sizeof(OPENFILENAME)
   HWND hwndOwner;
-  HINSTANCE hInstance;       // the template's module (OFN_ENABLETEMPLATE) or a template block (..HANDLE)
-  LPCSTR lpstrFilter;        // pairs of description and pattern ("*.txt;*.doc"), each NUL-ended, then a NUL
-  LPSTR lpstrCustomFilter;   // not kept
+  HINSTANCE hInstance;      // the template's module (OFN_ENABLETEMPLATE) or a template block (..HANDLE)
+  LPCSTR lpstrFilter;       // pairs of description and pattern ("*.txt;*.doc"), each NUL-ended, then a NUL
+  LPSTR lpstrCustomFilter;  // not kept
   DWORD nMaxCustFilter;
-  DWORD nFilterIndex;        // 1 = the first pair; the pair chosen comes back
-  LPSTR lpstrFile;           // in: initial name (or path, or pattern); out: the full path
-  DWORD nMaxFile;            // its size in bytes, the NUL included
-  LPSTR lpstrFileTitle;      // out: the name alone, when not NULL
+  DWORD nFilterIndex;    // 1 = the first pair; the pair chosen comes back
+  LPSTR lpstrFile;       // in: initial name (or path, or pattern); out: the full path
+  DWORD nMaxFile;        // its size in bytes, the NUL included
+  LPSTR lpstrFileTitle;  // out: the name alone, when not NULL
   DWORD nMaxFileTitle;
-  LPCSTR lpstrInitialDir;    // used when lpstrFile names no directory
-  LPCSTR lpstrTitle;         // NULL: "Open" or "Save As"
+  LPCSTR lpstrInitialDir;  // used when lpstrFile names no directory
+  LPCSTR lpstrTitle;       // NULL: "Open" or "Save As"
   DWORD Flags;
-  UINT nFileOffset;          // out: where the name starts in lpstrFile
-  UINT nFileExtension;       // out: where the extension starts (after the dot; the NUL when none)
-  LPCSTR lpstrDefExt;        // added, after a dot, to a name typed without one
+  UINT nFileOffset;     // out: where the name starts in lpstrFile
+  UINT nFileExtension;  // out: where the extension starts (after the dot; the NUL when none)
+  LPCSTR lpstrDefExt;   // added, after a dot, to a name typed without one
   LPARAM lCustData;
-  LPOFNHOOKPROC lpfnHook;    // with OFN_ENABLEHOOK
-  LPCSTR lpTemplateName;     // with OFN_ENABLETEMPLATE
+  LPOFNHOOKPROC lpfnHook;  // with OFN_ENABLEHOOK
+  LPCSTR lpTemplateName;   // with OFN_ENABLETEMPLATE
 };
 typedef OPENFILENAME* LPOPENFILENAME;
 
@@ -55,6 +55,9 @@ typedef OPENFILENAME* LPOPENFILENAME;
 #define OFN_SHAREAWARE 0x00004000L
 #define OFN_NOREADONLYRETURN 0x00008000L
 #define OFN_NOTESTFILECREATE 0x00010000L
+// OFN_NOVALIDATE, OFN_ALLOWMULTISELECT, OFN_CREATEPROMPT, OFN_SHAREAWARE,
+// OFN_NOREADONLYRETURN and OFN_NOTESTFILECREATE are taken and not acted
+// on: a name's directory is always checked, one file is chosen.
 
 // TRUE when the user chose a file (or a hook ended the dialog with IDOK).
 BOOL GetOpenFileName(OPENFILENAME* ofn);

@@ -5,10 +5,11 @@
 // hook (OFN_ENABLEHOOK) sees every message after WM_INITDIALOG first and
 // keeps it by answering non-zero, and gets WM_INITDIALOG itself, with the
 // OPENFILENAME as lParam, once the dialog is filled.
+#include "commdlg/file_dialog.h"
+
 #include <cstring>
 #include <map>
 
-#include "commdlg/file_dialog.h"
 #include "core/subsystems.h"
 #include "win/dosrt.h"
 
@@ -123,10 +124,25 @@ void DriveChosen(HWND dialog, FileDialog& d) {
   Refresh(dialog, d);
 }
 
+void OpenDirectory(HWND dialog, FileDialog& d) {
+  int sel = int(SendDlgItemMessage(dialog, lst2, LB_GETCURSEL, 0, 0));
+  std::optional<std::string> dir = DirectoryOfItem(dialog, sel);
+  if (dir && ChangeTo(*dir)) {
+    char buf[260] = "";
+    GetDlgItemText(dialog, edt1, buf, sizeof buf);
+    if (!buf[0] || HasWildcards(buf)) SetDlgItemText(dialog, edt1, d.patterns.c_str());
+  }
+  Refresh(dialog, d);
+}
+
 void Command(HWND dialog, FileDialog& d, int id, int code) {
   switch (id) {
     case IDOK:
-      TakeFileName(dialog, d);
+      // Enter in the directory list opens the directory chosen there.
+      if (GetFocus() && GetFocus() == GetDlgItem(dialog, lst2))
+        OpenDirectory(dialog, d);
+      else
+        TakeFileName(dialog, d);
       return;
     case IDCANCEL:
       EndDialog(dialog, IDCANCEL);
@@ -146,16 +162,7 @@ void Command(HWND dialog, FileDialog& d, int id, int code) {
       return;
     }
     case lst2:
-      if (code == LBN_DBLCLK) {
-        int sel = int(SendDlgItemMessage(dialog, lst2, LB_GETCURSEL, 0, 0));
-        std::optional<std::string> dir = DirectoryOfItem(dialog, sel);
-        if (dir && ChangeTo(*dir)) {
-          char buf[260] = "";
-          GetDlgItemText(dialog, edt1, buf, sizeof buf);
-          if (!buf[0] || HasWildcards(buf)) SetDlgItemText(dialog, edt1, d.patterns.c_str());
-        }
-        Refresh(dialog, d);
-      }
+      if (code == LBN_DBLCLK) OpenDirectory(dialog, d);
       return;
     case cmb1:
       if (code == CBN_SELCHANGE) TypeChosen(dialog, d);

@@ -25,7 +25,7 @@ struct FileDialog {
   std::string patterns;  // what the file list shows now
   UINT fileok_message = 0;
   UINT help_message = 0;
-  DWORD error = 0;       // set when the dialog ends by a failure
+  DWORD error = 0;  // set when the dialog ends by a failure
 };
 
 // ---- The template ---------------------------------------------------------

@@ -14,6 +14,8 @@
 namespace win16::commdlg {
 namespace {
 
+constexpr size_t kPathLimit = 127;  // DOS's longest path, without its NUL
+
 std::string Upper(std::string s) {
   for (char& c : s) c = char(toupper((unsigned char)c));
   return s;
@@ -30,8 +32,8 @@ bool IsDriveOnly(const std::string& s) { return s.size() == 2 && s[1] == ':' && 
 
 bool IsDeviceName(const std::string& name) {
   std::string base = Upper(name.substr(0, name.find('.')));
-  static const char* const kDevices[] = {"CON", "PRN", "AUX", "NUL", "CLOCK$", "LPT1", "LPT2", "LPT3",
-                                         "LPT4", "COM1", "COM2", "COM3", "COM4"};
+  static const char* const kDevices[] = {"CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "LPT1", "LPT2",
+                                         "LPT3", "LPT4", "COM1", "COM2", "COM3",   "COM4"};
   for (const char* d : kDevices)
     if (base == d) return true;
   return false;
@@ -185,7 +187,8 @@ void TakeFileName(HWND dialog, FileDialog& d) {
     std::string dir, pattern;
     SplitPath(text, &dir, &pattern);
     if (!dir.empty() && !ChangeTo(dir)) {
-      Box(dialog, d, Upper(dir) + "\nPath not found.\nPlease verify the correct path was given.", MB_OK | MB_ICONEXCLAMATION);
+      Box(dialog, d, Upper(dir) + "\nPath not found.\nPlease verify the correct path was given.",
+          MB_OK | MB_ICONEXCLAMATION);
       FocusName(dialog);
       return;
     }
@@ -214,20 +217,28 @@ void TakeFileName(HWND dialog, FileDialog& d) {
   }
   std::optional<std::string> folder = FullPath(dir.empty() ? "." : dir);
   if (!folder || !IsDirectory(*folder)) {
-    Box(dialog, d, Upper(dir) + "\nPath not found.\nPlease verify the correct path was given.", MB_OK | MB_ICONEXCLAMATION);
+    Box(dialog, d, Upper(dir) + "\nPath not found.\nPlease verify the correct path was given.",
+        MB_OK | MB_ICONEXCLAMATION);
     FocusName(dialog);
     return;
   }
   std::string full = *folder + (folder->back() == '\\' ? "" : "\\") + Upper(name);
+  if (full.size() > kPathLimit) {
+    Box(dialog, d, Upper(text) + "\nThis file name is not valid.", MB_OK | MB_ICONEXCLAMATION);
+    FocusName(dialog);
+    return;
+  }
   struct _stat st {};
   bool exists = _stat(full.c_str(), &st) == 0;
   if (!d.save && (o.Flags & OFN_FILEMUSTEXIST) && !exists) {
-    Box(dialog, d, full + "\nFile not found.\nPlease verify the correct filename was given.", MB_OK | MB_ICONEXCLAMATION);
+    Box(dialog, d, full + "\nFile not found.\nPlease verify the correct filename was given.",
+        MB_OK | MB_ICONEXCLAMATION);
     FocusName(dialog);
     return;
   }
   if (d.save && (o.Flags & OFN_OVERWRITEPROMPT) && exists) {
-    if (Box(dialog, d, full + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+    if (Box(dialog, d, full + "\nThis file already exists.\n\nReplace existing file?", MB_YESNO | MB_ICONEXCLAMATION) !=
+        IDYES) {
       FocusName(dialog);
       return;
     }

@@ -68,8 +68,10 @@ bool WriteToPort(const std::string& port, const std::vector<BYTE>& bytes) {
   while (ok && done < bytes.size()) {
     unsigned chunk = unsigned(std::min<size_t>(bytes.size() - done, 32768));
     int n = _write(handle, bytes.data() + done, chunk);
-    if (n <= 0) ok = false;
-    else done += size_t(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += size_t(n);
   }
   DOSREGS c{};
   c.AX = 0x3E00;

@@ -1,7 +1,7 @@
 // Printer DCs: CreateDC of a printer that WIN16.INI [devices] sets up
 // ("Epson FX-80=raw,LPT1:"), on a printer or serial port. The DC draws on
-// a page of its own (8 by 11 inches at 60 dots an inch), which is not
-// printed: only pass-through bytes go to the port.
+// a small page of its own (480 by 660 pixels), which is not printed: only
+// pass-through bytes go to the port, as with the raw driver the programs use.
 #include <strings.h>
 
 #include <cctype>

@@ -23,3 +23,6 @@
 // standard ids and a note of its own.
 #define IDD_FILE_CUSTOM 740
 #define IDC_FILE_NOTE 741
+
+// A dialog with a menu bar (the MENU statement of its template).
+#define IDD_WITH_MENU 745
