@@ -271,6 +271,19 @@ TEST_F(AfxMdi, TwoDocumentsTiledRoutedAndClosedTheMenuFollowingTheActiveChild) {
   for (UINT id : {IDM_MDI_ROUTE_VIEW, IDM_MDI_ROUTE_DOC, IDM_MDI_ROUTE_CHILD, IDM_MDI_ROUTE_FRAME, IDM_MDI_ROUTE_APP})
     Choose(id);
   EXPECT_EQ(t_log, (std::vector<std::string>{"view", "doc", "child", "frame", "app"}));
+  // The template's keys, through the program's loop, take the same route;
+  // Ctrl+F6 goes to the next child and back.
+  t_log.clear();
+  second->GetActiveView()->SetFocus();
+  win16test::QueueKey('R', false, true);
+  Pump();
+  EXPECT_EQ(t_log, (std::vector<std::string>{"doc"}));
+  win16test::QueueKey(VK_F6, false, true);
+  Pump();
+  EXPECT_NE(active(), second);
+  win16test::QueueKey(VK_F6, false, true);
+  Pump();
+  EXPECT_EQ(active(), second);
   // Its update pass enables what a handler anywhere on the route takes.
   HMENU route = ::GetSubMenu(shared, 1);
   frame()->SendMessage(WM_INITMENUPOPUP, route, MAKELONG(1, 0));
@@ -344,6 +357,62 @@ TEST_F(AfxMdi, TwoDocumentsTiledRoutedAndClosedTheMenuFollowingTheActiveChild) {
   EXPECT_EQ(prompts_.seen.size(), 1u);
   EXPECT_EQ(app_.m_pMainWnd, nullptr);
   EXPECT_EQ(t_log, (std::vector<std::string>{"view destroyed", "doc deleted Sheet3"}));
+  EXPECT_FALSE(::IsMenu(own));
+}
+
+TEST_F(AfxMdi, TheFrameDestroyedWithAChildMaximizedLeavesTheChildsSystemMenuToIt) {
+  ASSERT_TRUE(app_.InitInstance());
+  // A document of the template without a menu: the frame's own shows.
+  ASSERT_NE(app_.m_pPlain->OpenDocumentFile(nullptr), nullptr);
+  CMDIChildWnd* child = active();
+  child->MDIMaximize();
+  Pump();
+  HMENU bar = frame()->GetMenu();
+  ASSERT_EQ(bar, frame()->m_hMenuDefault);
+  HMENU sys = ::GetSystemMenu(child->m_hWnd, FALSE);
+  ASSERT_EQ(::GetSubMenu(bar, 0), sys);
+  // The system menu is still whole while the child's own end runs.
+  bool whole_at_child_end = false;
+  struct Watch : CWnd {
+    bool* seen = nullptr;
+    HMENU sys = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_DESTROY && seen) *seen = ::IsMenu(sys) && ::GetMenuItemCount(sys) > 0;
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
+  } watch;
+  watch.seen = &whole_at_child_end;
+  watch.sys = sys;
+  ASSERT_TRUE(watch.Create(nullptr, "", WS_CHILD, CRect(0, 0, 1, 1), child->GetActiveView(), 7));
+  ::DestroyWindow(frame()->m_hWnd);
+  EXPECT_TRUE(whole_at_child_end);
+  EXPECT_FALSE(::IsMenu(bar));
+}
+
+TEST_F(AfxMdi, ASecondWindowOnADocumentClosesWithoutAskingTheLastOneAsks) {
+  ASSERT_TRUE(app_.InitInstance());
+  Choose(ID_FILE_NEW);
+  CMDIChildWnd* first = active();
+  CDocument* doc = first->GetActiveDocument();
+  Choose(ID_WINDOW_NEW);
+  CMDIChildWnd* second = active();
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->GetActiveDocument(), doc);
+  EXPECT_EQ(doc->GetViews().size(), 2u);
+  EXPECT_EQ(Text(first->m_hWnd), "Sheet1:1");
+  EXPECT_EQ(Text(second->m_hWnd), "Sheet1:2");
+
+  doc->SetModifiedFlag();
+  second->SendMessage(WM_CLOSE);
+  Pump();
+  EXPECT_TRUE(prompts_.seen.empty()) << "another window still shows the document";
+  EXPECT_EQ(Docs(app_.m_pSheets), (std::vector<CDocument*>{doc}));
+  EXPECT_EQ(active(), first);
+  EXPECT_EQ(Text(first->m_hWnd), "Sheet1");
+  prompts_.answers = {IDNO};
+  first->SendMessage(WM_CLOSE);
+  EXPECT_EQ(prompts_.seen, (std::vector<std::string>{"Save Changes to Sheet1?"}));
+  EXPECT_TRUE(Docs(app_.m_pSheets).empty());
 }
 
 TEST_F(AfxMdi, ASessionWindowMadeAndClosedInsideAnotherWindowsSentMessage) {

@@ -12,6 +12,7 @@
 
 #include "user/mdi/mdi_client.h"
 #include "user/screen_internal.h"
+#include "user_screen_support.h"
 #include "win16test/driver.h"
 #include "win16test/testing.h"
 #include "windows.h"
@@ -49,9 +50,25 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefFrameProc(hwnd, m ? m->client : 0, msg, wParam, lParam);
 }
 
+std::string TitleOf(HWND hwnd) {
+  char buf[32];
+  GetWindowText(hwnd, buf, sizeof buf);
+  return buf;
+}
+
+// "Nest" makes another child while it is being made; "Quitter" destroys
+// itself when it hears it is no longer the active one.
 LRESULT ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_MDIACTIVATE && Current())
     Current()->activations.push_back(Activation{hwnd, wParam, HWND(LOWORD(lParam)), HWND(HIWORD(lParam))});
+  if (msg == WM_CREATE && Current() && TitleOf(hwnd) == "Nest") {
+    MDICREATESTRUCT cs{"MdiDoc", "Inner", 0, 30, 30, 100, 100, 0, 0};
+    SendMessage(GetParent(hwnd), WM_MDICREATE, 0, LPARAM(&cs));
+  }
+  if (msg == WM_MDIACTIVATE && !wParam && TitleOf(hwnd) == "Quitter") {
+    SendMessage(GetParent(hwnd), WM_MDIDESTROY, WPARAM(hwnd), 0);
+    return 0;
+  }
   return DefMDIChildProc(hwnd, msg, wParam, lParam);
 }
 
@@ -291,10 +308,30 @@ TEST_F(UserMdi, TiledCascadedMinimizedArrangedAndDestroyed) {
   EXPECT_TRUE(Same(Place(beta), RECT{int16_t(step), int16_t(step), int16_t(w), int16_t(h)})) << Show(Place(beta));
   EXPECT_EQ(Active(), beta);
 
-  // A minimized child is an icon at the bottom; tiling leaves its row free.
+  // A minimized child is an icon at the bottom, with nothing of its own
+  // children showing on it; tiling leaves its row free.
+  HWND inner = CreateWindow("STATIC", "inside", WS_CHILD | WS_VISIBLE, 0, 0, 100, 40, alpha, HMENU(5), 0, nullptr);
+  ASSERT_FALSE(win16::user::VisibleRegion(inner, false).empty());
   SendMessage(alpha, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   win16test::SettleInput();
   ASSERT_TRUE(IsIconic(alpha));
+  EXPECT_TRUE(win16::user::VisibleRegion(inner, false).empty());
+  // Its title under the icon: text on the workspace, in the caption's
+  // colours once it is the active child.
+  auto title_pixels = [&](COLORREF colour) {
+    win16test::SettleInput();
+    RECT icon;
+    GetWindowRect(alpha, &icon);
+    int n = 0;
+    for (int y = icon.bottom + 2; y < icon.bottom + 16; ++y)
+      for (int x = icon.left - 16; x < icon.right + 16; ++x) n += screentest::ScreenPixel(x, y) == colour;
+    return n;
+  };
+  EXPECT_GT(title_pixels(GetSysColor(COLOR_WINDOWTEXT)), 0);
+  EXPECT_EQ(title_pixels(GetSysColor(COLOR_ACTIVECAPTION)), 0);
+  SendMessage(m_.client, WM_MDIACTIVATE, WPARAM(alpha), 0);
+  EXPECT_GT(title_pixels(GetSysColor(COLOR_ACTIVECAPTION)), 0);
+  SendMessage(m_.client, WM_MDIACTIVATE, WPARAM(beta), 0);
   int spacing = GetSystemMetrics(SM_CYICONSPACING), icon = GetSystemMetrics(SM_CXICON);
   int inset = (spacing - icon) / 2;
   EXPECT_TRUE(Same(Place(alpha), RECT{int16_t(inset), int16_t(h - spacing + inset), int16_t(inset + icon),
@@ -330,6 +367,34 @@ TEST_F(UserMdi, TiledCascadedMinimizedArrangedAndDestroyed) {
   EXPECT_EQ(Active(), HWND(0));
   EXPECT_TRUE(Listed().empty()) << "no children, no list";
   EXPECT_TRUE(IsWindow(m_.client));
+}
+
+TEST_F(UserMdi, ChildrenMadeAndDestroyedFromInsideTheClientsOwnMessages) {
+  HWND nest = Make("Nest", 10, 10);
+  ASSERT_TRUE(nest);
+  HWND inner = win16test::FindWindowBy({"MdiDoc", "Inner", -1, m_.client});
+  ASSERT_TRUE(inner) << "made from inside Nest's WM_CREATE";
+  EXPECT_EQ(Active(), nest);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"-", "&1 Inner", "&2 Nest*"}));
+  EXPECT_EQ(GetWindowWord(inner, GWW_ID), kFirstChild);
+  EXPECT_EQ(GetWindowWord(nest, GWW_ID), kFirstChild + 1);
+
+  HWND quitter = Make("Quitter", 50, 50);
+  SendMessage(m_.client, WM_MDIMAXIMIZE, WPARAM(quitter), 0);
+  EXPECT_EQ(Text(m_.frame), "MDI Frame - [Quitter]");
+  // Leaving it makes it destroy itself inside the activation of Inner.
+  SendMessage(m_.client, WM_MDIACTIVATE, WPARAM(inner), 0);
+  win16test::SettleInput();
+  EXPECT_FALSE(IsWindow(quitter));
+  bool maximized = false;
+  EXPECT_EQ(Active(&maximized), inner);
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"-", "&1 Inner*", "&2 Nest"}));
+  EXPECT_EQ(GetFocus(), inner);
+  int n = GetMenuItemCount(m_.bar);
+  EXPECT_TRUE(maximized) << "the maximized state passed on";
+  EXPECT_EQ(n, 4) << "one system menu and one restore button in the bar";
+  EXPECT_EQ(GetSubMenu(m_.bar, 0), GetSystemMenu(inner, FALSE));
+  EXPECT_EQ(Text(m_.frame), "MDI Frame - [Inner]");
 }
 
 TEST(UserMdiArrange, TilesFillTheAreaWithoutGapsOrOverlaps) {

@@ -84,6 +84,9 @@ void CMDIFrameWnd::OnDestroy() {
   // A template's menu may be showing: the frame's own goes with the window.
   if (m_hMenuDefault && ::GetMenu(m_hWnd) != m_hMenuDefault)
     MDISetMenu(m_hMenuDefault, GetWindowMenuPopup(m_hMenuDefault));
+  // DefFrameProc takes a maximized child's system menu and the list of
+  // children out of the bar before the bar is destroyed.
+  Default();
   CFrameWnd::OnDestroy();
   m_hWndMDIClient = 0;
 }

@@ -57,6 +57,7 @@ void Activate(HWND client, HWND child) {
       if (IsWindow(child) && FrameIsActive(*c) && c->active == child) SetFocus(child);
     }
   }
+  if ((old && IsIconic(old)) || (child && IsIconic(child))) InvalidateIconTitles(client);
   if (IsWindow(client)) RefreshWindowMenu(client);
 }
 
@@ -89,6 +90,7 @@ void Forget(HWND client, HWND child) {
   } else {
     Prune(*c);
   }
+  InvalidateIconTitles(client);
   if (IsWindow(client)) RefreshWindowMenu(client);
 }
 

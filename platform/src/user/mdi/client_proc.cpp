@@ -111,6 +111,13 @@ LRESULT ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       OnClientSized(hwnd);
       return r;
     }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC hdc = BeginPaint(hwnd, &ps);
+      if (hdc) PaintIconTitles(hwnd, hdc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
     case WM_SETFOCUS: {
       auto c = FindClient(hwnd);
       if (c) Prune(*c);

@@ -91,6 +91,7 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      if (IsIconic(hwnd)) InvalidateIconTitles(client);
       RefreshWindowMenu(client);
       if (auto again = FindClient(client); again && again->maximized == hwnd) ComposeFrameCaption(client);
       return r;
@@ -114,9 +115,13 @@ LRESULT DefMDIChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SIZE: {
       LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      InvalidateIconTitles(client);
       OnChildSized(client, hwnd, wParam);
       return r;
     }
+    case WM_MOVE:
+      if (IsIconic(hwnd)) InvalidateIconTitles(client);
+      break;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_NEXTWINDOW:

@@ -81,4 +81,10 @@ void RemoveMaximizedItems(Client& c);
 void ComposeFrameCaption(HWND client);
 std::string FrameCaption(const Client& c);
 
+// ---- Icon titles (icon_titles.cpp) -------------------------------------------
+// The client's WM_PAINT draws them; a minimized child that moves, is renamed
+// or changes its state has them drawn again.
+void PaintIconTitles(HWND client, HDC hdc);
+void InvalidateIconTitles(HWND client);
+
 }  // namespace win16::user::mdi
