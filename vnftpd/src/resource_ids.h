@@ -51,8 +51,3 @@
 #define IDC_READ_HOME 135
 #define IDC_READ_NONE 136
 #define IDC_CLOSE 154
-
-// Controls of the directory chooser (the file-open dialog's own ids).
-#define IDC_BROWSE_FILE_NAME 1152
-#define IDC_BROWSE_DIRECTORY 1088
-#define IDC_BROWSE_DIRECTORIES 1121

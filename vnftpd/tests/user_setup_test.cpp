@@ -63,9 +63,9 @@ TEST_F(UserSetup, AccountsAddedChangedAndDeletedThroughTheDialogAreWrittenAndSer
     GetWindowText(d, title, sizeof title);
     std::string caption = title;
     if (caption == "Browse") {
-      chooser_start = Text(d, 1088);
-      OpenItem(d, 1121, "[FTP]");
-      OpenItem(d, 1121, "[NEW]");
+      chooser_start = Text(d, stc1);
+      OpenItem(d, lst2, "ftp");
+      OpenItem(d, lst2, "new");
       win16test::Press(d, IDOK);
       return 0;
     }
@@ -110,7 +110,7 @@ TEST_F(UserSetup, AccountsAddedChangedAndDeletedThroughTheDialogAreWrittenAndSer
   ASSERT_TRUE(win16test::PumpUntil([&] { return !win16test::FindWindowBy({"", "User Setup"}); }))
       << testing::PrintToString(boxes) << list_after << " home " << home_shown << " start " << chooser_start;
 
-  EXPECT_EQ(chooser_start, "C:\\") << "the chooser starts in the form's home directory";
+  EXPECT_EQ(chooser_start, "c:\\") << "the chooser starts in the form's home directory";
   EXPECT_EQ(home_shown, "C:\\FTP\\NEW") << "the directory the chooser was in at OK";
   EXPECT_TRUE(refused_kept_out);
   ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
