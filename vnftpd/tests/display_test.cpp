@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "program_fixture.h"
+#include "win16test/dialogs.h"
 #include "win16test/xvfb.h"
 
 namespace vnftpdtest {
@@ -59,6 +60,20 @@ f.quit()
   if (const char* keep = getenv("VNFTPD_SCREEN_BMP")) fs::copy_file(bmp, keep, fs::copy_options::overwrite_existing);
   auto log = LogOf(anna);
   EXPECT_NE(std::find(log.begin(), log.end(), "anna logged out."), log.end());
+
+  // The User Setup dialog over it, with anna selected.
+  bool saved = false;
+  win16test::ModalHookScope hook([&](const win16::ModalWindow& w) -> int {
+    if (w.kind != win16::kModalDialog) return 0;
+    win16test::SelectItem(w.hwnd, 126, 0);
+    std::string setup = Work("setup.bmp");
+    saved = win16::SaveScreenBitmap(setup.c_str());
+    if (const char* keep = getenv("VNFTPD_SETUP_BMP")) fs::copy_file(setup, keep, fs::copy_options::overwrite_existing);
+    win16test::Press(w.hwnd, 154);
+    return 0;
+  });
+  PostMessage(MainWindow(), WM_COMMAND, 32772, 0);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return saved && !win16test::FindWindowBy({"", "User Setup"}); }));
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ out("unknown", r.cmd("PASS x"))
 out("user", r.cmd("USER Anna"))
 out("right", r.cmd("PASS Secret"))
 out("pwd", r.cmd("PWD"))
+out("again", r.cmd("USER ANNA"))
+out("cwd", r.cmd("CWD C:\\"))
 r.close()
 r = Raw()
 out("guest", r.cmd("USER GUEST"))
@@ -65,6 +67,8 @@ r.close()
             "user 331 Password required for Anna.\n"
             "right 230 User anna logged in.\n"
             "pwd 257 \"C:\\FTP\\ANNA\" is current directory.\n"
+            "again 230 User ANNA logged in.\n"
+            "cwd 550 C:\\: permission denied.\n"
             "guest 230 User GUEST logged in.\n"
             "guest 257 \"C:\\FTP\\ANNA\" is current directory.\n");
 }
