@@ -109,6 +109,22 @@ bool IsUsableHome(std::string_view home) {
   return letter >= 'A' && letter <= 'Z';
 }
 
+namespace {
+
+// The true name of a mapped path whose last part may be a pattern
+// ("*.TXT" of a listing): the directory resolved, the pattern kept.
+std::optional<std::string> TrueNameOrPattern(const std::string& mapped) {
+  size_t slash = mapped.rfind('\\');
+  if (slash == std::string::npos || mapped.find_first_of("*?", slash) == std::string::npos) return TrueDosPath(mapped);
+  std::string directory = mapped.substr(0, slash == 2 ? 3 : slash);
+  std::optional<std::string> true_directory = TrueDosPath(directory);
+  if (!true_directory) return std::nullopt;
+  if (true_directory->back() != '\\') *true_directory += '\\';
+  return *true_directory + mapped.substr(slash + 1);
+}
+
+}  // namespace
+
 bool CheckClientPath(int access, const CUserRecord& account, char* buffer, size_t size) {
   if (access != ACCESS_ANY && access != ACCESS_HOME) return false;
   // Without a home there is no drive to start from, and never the whole disk.
@@ -117,7 +133,7 @@ bool CheckClientPath(int access, const CUserRecord& account, char* buffer, size_
   if (!mapped) return false;
   if (access == ACCESS_HOME) {
     std::optional<std::string> home = TrueDosPath(account.home_directory);
-    std::optional<std::string> path = TrueDosPath(*mapped);
+    std::optional<std::string> path = TrueNameOrPattern(*mapped);
     if (!home || !path || !IsInsideHome(*path, *home) || path->size() + 1 > size) return false;
     // The engine works on exactly the path that was checked.
     mapped = std::move(path);

@@ -53,16 +53,12 @@ BOOL CVnftpdApp::InitInstance() {
   AddDocTemplate(new CMultiDocTemplate(IDR_SESSION, RUNTIME_CLASS(CVnftpdDoc), RUNTIME_CLASS(CMDIChildWnd),
                                        RUNTIME_CLASS(CClientVW)));
 
+  // The frame's class takes the program's own icon (see its
+  // PreCreateWindow); every other resource comes from the library.
   CMainFrame* frame = new CMainFrame;
-  // The frame's class takes the program's own icon; every resource after
-  // it comes from the library.
-  CREATESTRUCT probe_cs{};
-  frame->PreCreateWindow(probe_cs);
   AfxSetResourceHandle(m_hResourceLibrary);
-  if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-    delete frame;
-    return FALSE;
-  }
+  // A frame whose window was made and then failed has deleted itself.
+  if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
   m_pMainWnd = frame;
   frame->ShowWindow(m_nCmdShow);
   frame->UpdateWindow();

@@ -89,6 +89,8 @@ out("PWD", f.pwd())
 import io
 out("PUT", f.storbinary("STOR sub/up.txt", io.BytesIO(b"uploaded")))
 out("NLST", sorted(f.nlst("sub")))
+out("NLST", sorted(f.nlst("*.txt")))
+out("NLST", reply(f, "NLST ../*.txt"))
 f.quit()
 )PY"),
             0)
@@ -127,7 +129,8 @@ f.quit()
                      "CWD 250 CWD command successful.\nPWD C:\\FTP\\ANNA\\sub\n"
                      "CWD 250 CWD command successful.\nPWD C:\\FTP\\ANNA\n"),
             std::string::npos) << "a link inside the home leads where it leads\n" << out;
-  EXPECT_NE(out.find("NLST ['up.txt']\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("NLST ['up.txt']\nNLST ['escape.txt', 'hello.txt']\nNLST 550 ../*.txt: Read permission denied.\n"),
+            std::string::npos) << "a pattern lists inside its directory only\n" << out;
   EXPECT_EQ(Bytes(C("FTP/ANNA/sub/up.txt")), "uploaded");
   EXPECT_EQ(Outside(), before) << "nothing outside the home was written";
   EXPECT_FALSE(fs::exists(C("made.txt")));
