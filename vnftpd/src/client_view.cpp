@@ -28,10 +28,11 @@ void CClientVW::OnInitialUpdate() {
   CVnftpdApp* app = VnftpdApp();
   CLookoutWnd* lookout = app->m_pCurrentLookout;
   if (!lookout) return;
+  if (!SETSESSIONWINDOW(lookout->m_session, m_hWnd)) return;  // the look-out gives the client up
   m_account = lookout->m_user;
+  m_account.session = lookout->m_session;
   m_account.current_directory = m_account.home_directory;
   m_bConnectionOpen = TRUE;
-  SETSESSIONWINDOW(m_account.session, m_hWnd);
   lookout->m_session = -1;  // the slot is this window's now
   MakeCaption();
   RECT rc;
