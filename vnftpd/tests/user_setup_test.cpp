@@ -135,9 +135,13 @@ TEST_F(UserSetup, AccountsAddedChangedAndDeletedThroughTheDialogAreWrittenAndSer
   EXPECT_EQ(carl->read_access, 1) << "a new account starts with no rights";
   EXPECT_EQ(carl->write_access, 1);
   EXPECT_EQ(carl->home_directory, "C:\\");
-  // bob's record, byte for byte: Pw1 is stored as P-3, w-2, 1-1.
-  EXPECT_NE(ini.find("[User]\r\nbob\r\nMu0\r\nC:\\FTP\\NEW\r\n1\r\n0\r\n2\r\n2\r\n\r\n"), std::string::npos) << ini;
-  EXPECT_EQ(ini.substr(0, 15), "[Minimize]\r\n0\r\n");
+  // The file byte for byte, the accounts in the order they were stored,
+  // the passwords scrambled (Pw1 as P-3, w-2, 1-1).
+  EXPECT_EQ(ini,
+            "[Minimize]\r\n0\r\n\r\n"
+            "[User]\r\nbob\r\nMu0\r\nC:\\FTP\\NEW\r\n1\r\n0\r\n2\r\n2\r\n\r\n"
+            "[User]\r\nanna\r\nE]pM`_ocs\r\nC:\\FTP\\ANNA\r\n0\r\n0\r\n2\r\n1\r\n\r\n"
+            "[User]\r\ncarl\r\nbfld\r\nC:\\\r\n0\r\n0\r\n1\r\n1\r\n\r\n");
 
   std::ofstream(Work("up.txt")) << "bob's file";
   ASSERT_EQ(RunPython(R"PY(
