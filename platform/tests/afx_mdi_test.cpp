@@ -102,13 +102,22 @@ BEGIN_MESSAGE_MAP(CLookout, CWnd)
 ON_MESSAGE(kNotice, OnNotice)
 END_MESSAGE_MAP()
 
+// The main frame, with a status bar of one text pane under its MDI client.
 class CMainMdi : public CMDIFrameWnd {
  public:
+  int OnCreate(LPCREATESTRUCT lpcs) {
+    if (CMDIFrameWnd::OnCreate(lpcs) == -1) return -1;
+    static const UINT indicators[] = {ID_SEPARATOR};
+    if (!m_status.Create(this) || !m_status.SetIndicators(indicators, 1)) return -1;
+    return 0;
+  }
   void OnFrame() { t_log.push_back("frame"); }
   CLookout m_lookout;
+  CStatusBar m_status;
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CMainMdi, CMDIFrameWnd)
+ON_WM_CREATE()
 ON_COMMAND(IDM_MDI_ROUTE_DOC, OnFrame)
 ON_COMMAND(IDM_MDI_ROUTE_CHILD, OnFrame)
 ON_COMMAND(IDM_MDI_ROUTE_FRAME, OnFrame)
@@ -430,6 +439,16 @@ TEST_F(AfxMdi, ASessionWindowMadeAndClosedInsideAnotherWindowsSentMessage) {
   EXPECT_EQ(r.left, 5);
   EXPECT_EQ(r.right, 15) << "the layout leaves the frame's other children alone";
   EXPECT_FALSE(lookout.IsWindowVisible());
+  RECT whole, client, bar;
+  frame()->GetClientRect(&whole);
+  ::GetWindowRect(frame()->m_hWndMDIClient, &client);
+  frame()->ScreenToClient(&client);
+  frame()->m_status.GetWindowRect(&bar);
+  frame()->ScreenToClient(&bar);
+  EXPECT_EQ(client.top, 0);
+  EXPECT_EQ(client.right, whole.right);
+  EXPECT_EQ(client.bottom, bar.top) << "the MDI client ends where the status bar begins";
+  EXPECT_EQ(bar.bottom, whole.bottom);
 
   // The engine's notices come from inside a message of another window: a
   // socket notice it is handling.
