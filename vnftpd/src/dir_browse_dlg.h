@@ -20,5 +20,4 @@ class CDirBrowseDlg : public CFileDialog {
 
  private:
   std::string m_start;
-  CString m_strFilter;
 };

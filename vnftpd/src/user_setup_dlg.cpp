@@ -50,8 +50,6 @@ std::string Trimmed(const CString& text) {
 
 CUserSetupDlg::CUserSetupDlg(CWnd* pParent) : CDialog(IDD_USER_SETUP, pParent) {}
 
-CListBox& CUserSetupDlg::List() { return m_list; }
-
 int CUserSetupDlg::Box(UINT id, UINT type) {
   char text[256] = "";
   AfxLoadString(id, text, sizeof text);

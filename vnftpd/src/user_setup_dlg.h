@@ -39,7 +39,6 @@ class CUserSetupDlg : public CDialog {
   void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
 
  private:
-  CListBox& List();
   void ClearForm();
   void ShowForm();
   void ReadForm();

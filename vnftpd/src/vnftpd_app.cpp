@@ -11,6 +11,7 @@
 
 BEGIN_MESSAGE_MAP(CVnftpdApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
 END_MESSAGE_MAP()
 
 CVnftpdApp* VnftpdApp() { return static_cast<CVnftpdApp*>(AfxGetApp()); }
