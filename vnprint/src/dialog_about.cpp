@@ -9,9 +9,15 @@ END_MESSAGE_MAP()
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD_ABOUT, parent) {}
 
+LRESULT CAboutDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return TRUE;  // the face is painted with the picture
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 void CAboutDlg::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(m_hWnd, &ps);
+  PaintDialogFace(m_hWnd, dc);
   if (HBITMAP picture = LoadBitmap(MessageLibrary(), MAKEINTRESOURCE(IDB_ABOUT))) {
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, picture);

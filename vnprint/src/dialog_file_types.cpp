@@ -26,9 +26,15 @@ void CFileTypesDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Text(pDX, IDC_TYPES_BINARY, m_strBinary);
 }
 
+LRESULT CFileTypesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) return TRUE;  // the face is painted with the picture
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
 void CFileTypesDlg::OnPaint() {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(m_hWnd, &ps);
+  PaintDialogFace(m_hWnd, dc);
   struct {
     int label;
     int bitmap;

@@ -77,10 +77,16 @@ class CDirectSettingsDlg : public CDialog {
 // anything changed (bChanged is set then).
 BOOL ApplyDirectSettings(JobSettings& s, const DirectDialogValues& v);
 
+// Fills a dialog's face and has its controls drawn again over it; with
+// the erasing left out, a dialog that paints pictures never leaves a
+// control covered.
+void PaintDialogFace(HWND dialog, HDC dc);
+
 class CFileTypesDlg : public CDialog {
  public:
   CFileTypesDlg(CWnd* parent, CVnprintDoc* doc);
   BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   void OnPaint();
 
@@ -112,6 +118,7 @@ void AddRecentFilter(CStringList& filters, const CString& text);
 class CAboutDlg : public CDialog {
  public:
   explicit CAboutDlg(CWnd* parent);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPaint();
 
  private:
