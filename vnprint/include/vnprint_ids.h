@@ -76,5 +76,4 @@
 #define IDS_NO_ANSWER 1011            // the server stayed silent
 #define IDS_CLOSED_MID_JOB 1012       // the server closed before the job was taken
 #define IDS_BAD_COMMAND_LINE 1013     // a connection command line without host and user
-#define IDS_NO_DIRECT 1014            // the direct connection is not in this program
 #define IDS_PROFILE_TIMEOUT_KEY 1015  // key of the answer time-out in the profile
