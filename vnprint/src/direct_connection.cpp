@@ -27,6 +27,12 @@ bool FileDone(const JobSettings& s) { return s.pFile < 0 && Direct().pending.emp
 
 }  // namespace
 
+std::string RunFilePath(const char* name) {
+  const std::string& directory = Direct().runDirectory;
+  if (!name || !name[0] || std::strchr(name, ':') || name[0] == '\\' || directory.empty()) return name ? name : "";
+  return directory + (directory.back() == '\\' ? "" : "\\") + name;
+}
+
 void StartNextDirectFile() {
   JobSettings& s = *CurrentSettings();
   EngineState& e = Engine();
@@ -37,7 +43,11 @@ void StartNextDirectFile() {
     FinishConnection(s, true);
     return;
   }
-  if (e.nFileIndex == 0 && !e.pProgressDlg) e.pProgressDlg = CPrintProgressDlg::Open(CWnd::FromHandle(s.hFrameWnd));
+  if (e.nFileIndex == 0) {
+    char directory[260] = "";
+    Direct().runDirectory = _getcwd(directory, sizeof directory) ? directory : "";
+    if (!e.pProgressDlg) e.pProgressDlg = CPrintProgressDlg::Open(CWnd::FromHandle(s.hFrameWnd));
+  }
   s.bBusy = 1;
   CopyField(e.szFilePath, e.runFiles[size_t(e.nFileIndex)].c_str());
   if (CPrintProgressDlg* dlg = e.pProgressDlg) {
@@ -56,7 +66,7 @@ BOOL StartDirectFile(JobSettings& s, const char* path) {
   s.bLastChunk = 0;
   d.pending.clear();
   struct _stat status{};
-  if (_stat(path, &status) != 0) {
+  if (_stat(RunFilePath(path).c_str(), &status) != 0) {
     ShowMessage(IDS_NO_FILE, path);
     return FALSE;
   }

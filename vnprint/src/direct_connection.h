@@ -28,7 +28,13 @@ struct DirectState {
   int inLength = 0;
   int inPosition = 0;
   bool readFailed = false;
+  // The current directory when the run started: the names the file pane
+  // gives are found there, wherever the panes go during the run.
+  std::string runDirectory;
 };
+// Where a file of the run is: a name without drive or directory is in the
+// run's directory.
+std::string RunFilePath(const char* name);
 DirectState& Direct();
 
 // The run's next file; after the last one the connection is ended.

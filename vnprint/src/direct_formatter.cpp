@@ -190,7 +190,8 @@ BOOL BeginDirectFile(JobSettings& s, const char* path) {
   // the printer language that takes the file raw; the text modes read DOS
   // text, CR LF as LF and up to a Ctrl-Z.
   bool binary = Unformatted(s) || std::strcmp(s.szLanguage, "ultrascript") == 0;
-  s.pFile = _open(path, _O_RDONLY | (binary ? _O_BINARY : _O_TEXT));
+  const std::string where = RunFilePath(path);
+  s.pFile = _open(where.c_str(), _O_RDONLY | (binary ? _O_BINARY : _O_TEXT));
   if (s.pFile < 0) {
     ShowMessage(IDS_NO_FILE, path);
     return FALSE;
@@ -201,7 +202,7 @@ BOOL BeginDirectFile(JobSettings& s, const char* path) {
   if (Unformatted(s)) return TRUE;
   if (s.bPageHeader) {
     struct _stat status{};
-    _stat(path, &status);
+    _stat(where.c_str(), &status);
     d.savedHeader = FirstPageHeader(s.nFormWidth, path, CtimeText(std::time_t(status.st_mtime)), s.nMode == 2);
     Emit(s, d.savedHeader.bytes);
     if (s.nMode == 2) d.nLineCount = short(d.nLineCount - 2);

@@ -3,8 +3,11 @@
 // the program prints again; the connect progress window goes by itself;
 // the answer to a job removal ends its connection while the queue dialog
 // stays open.
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+
+#include <filesystem>
 
 #include "dialog_fixture.h"
 #include "scripted_lpd.h"
@@ -14,7 +17,19 @@ namespace {
 using vnprinttest::LpdConnection;
 using vnprinttest::ScriptedLpd;
 
-class ProgressAndQueue : public vnprinttest::DialogTest {};
+class ProgressAndQueue : public vnprinttest::DialogTest {
+ protected:
+  void ClickListItem(HWND list, const std::string& text, bool twice = false) {
+    auto items = ListItems(list);
+    int index = int(std::find(items.begin(), items.end(), text) - items.begin());
+    ASSERT_LT(index, int(items.size())) << text;
+    RECT r{};
+    SendMessage(list, LB_GETITEMRECT, WPARAM(index), LPARAM(&r));
+    if (twice) win16test::DoubleClick(list, r.left + 30, (r.top + r.bottom) / 2);
+    else win16test::Click(list, r.left + 30, (r.top + r.bottom) / 2);
+    win16test::SettleInput();
+  }
+};
 
 TEST_F(ProgressAndQueue, StopEndsARunThePrinterHoldsUpAndTheNextRunPrints) {
   std::mutex lock;
@@ -63,6 +78,48 @@ TEST_F(ProgressAndQueue, StopEndsARunThePrinterHoldsUpAndTheNextRunPrints) {
   std::lock_guard<std::mutex> guard(lock);
   ASSERT_EQ(received.size(), 2u);
   EXPECT_GT(received[1], 6u);
+  EXPECT_TRUE(boxes_.All().empty());
+}
+
+TEST_F(ProgressAndQueue, FilesChosenInThePaneArePrintedFromTheirDirectoryWhereverThePanesGoMeanwhile) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool release = false;
+  std::string received;
+  ScriptedLpd printer([&](LpdConnection& c) {
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      changed.wait_for(guard, std::chrono::seconds(30), [&] { return release; });
+    }
+    std::string data = c.Read(size_t(1) << 26);
+    std::lock_guard<std::mutex> guard(lock);
+    received = data;
+  });
+  StartSession(0, 1, {{"winsock", "portmap", "35:" + std::to_string(printer.port())}});
+  std::filesystem::create_directories(session_->HostPath("SUB"));
+  MakeFile("C:\\BIG.TXT", std::string(size_t(16) << 20, 'b'));
+  MakeFile("C:\\TWO.TXT", "the right two\n");
+  MakeFile("C:\\SUB\\TWO.TXT", "the wrong two\n");
+  Run("1 127.0.0.1 ann");
+  HWND files = win16test::FindWindowBy({"listbox", "", 101, frame_});
+  HWND dirs = win16test::FindWindowBy({"listbox", "", 145, frame_});
+  for (const char* name : {"big.txt", "two.txt"}) ClickListItem(files, name);
+  ASSERT_EQ(SendMessage(files, LB_GETSELCOUNT, 0, 0), 2);
+  win16test::PressKey('P', false, true);  // Ctrl+P, Print
+  ASSERT_TRUE(win16test::PumpUntil([&] { return PrintProgress() != 0; }, 15000));
+  // While the printer holds up the first file, the panes go to SUB.
+  ClickListItem(dirs, "sub", true);
+  ASSERT_EQ(ListItems(files), std::vector<std::string>{"two.txt"});
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    release = true;
+  }
+  changed.notify_all();
+  ASSERT_TRUE(win16test::PumpUntil([&] { return PrintProgress() == 0; }, 30000));
+  ASSERT_TRUE(printer.WaitForScripts());
+  std::lock_guard<std::mutex> guard(lock);
+  EXPECT_NE(received.find("the right two"), std::string::npos);
+  EXPECT_EQ(received.find("the wrong two"), std::string::npos);
   EXPECT_TRUE(boxes_.All().empty());
 }
 
