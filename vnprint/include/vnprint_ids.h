@@ -25,6 +25,14 @@
 #define IDC_QUEUE_REMOVE 109
 #define IDC_QUEUE_LIST 110
 #define IDC_QUEUE_JOB 112
+#define IDD_NEW_CONNECTION 135
+#define IDC_CONNECT_LPD 12
+#define IDC_CONNECT_DIRECT 13
+#define IDC_CONNECT_HOST 107
+#define IDC_CONNECT_USER 8
+#define IDD_LPD_SETTINGS 139
+#define IDC_LPD_FORMAT_FIRST 7  // 7-15: format codes 0-8
+#define IDC_LPD_QUEUE 5
 
 // ---- Frame controls ------------------------------------------------------------
 #define IDC_DRIVE_COMBO 102

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "connection_dialogs.h"
 #include "dir_list_view.h"
 #include "file_list_view.h"
 #include "win/dosrt.h"
@@ -18,6 +19,7 @@ ON_WM_CREATE()
 ON_MESSAGE(WM_PRINTNOTIFY, OnPrintNotifyMessage)
 ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
 ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
+ON_COMMAND(ID_PRINTER_SETTINGS, OnPrinterSettings)
 ON_COMMAND(ID_QUEUE_STATUS, OnQueueStatus)
 ON_CBN_SELENDOK(IDC_DRIVE_COMBO, OnDriveSelected)
 ON_UPDATE_COMMAND_UI(ID_QUEUE_STATUS, OnUpdateQueueStatus)
@@ -159,6 +161,27 @@ void CPrintFrame::OnFilePrint() {
 void CPrintFrame::OnUpdateFilePrint(CCmdUI* pCmdUI) {
   JobSettings* s = CurrentSettings();
   pCmdUI->Enable(s && s->nConnState == CONN_CLOSED && !PrintRunGoing() && !m_bQueueRunning);
+}
+
+// The LPD queue and format (the direct connection's settings are not in
+// this program yet).
+void CPrintFrame::OnPrinterSettings() {
+  JobSettings* s = CurrentSettings();
+  if (!s || s->nProtocol == 1) return;
+  s->nProtocol = 0;
+  CLpdSettingsDlg dialog(this);
+  dialog.m_strQueue = s->szQueue;
+  dialog.m_nFormat = s->nLpdFormat >= 0 && s->nLpdFormat <= 8 ? s->nLpdFormat : 0;
+  if (dialog.DoModal() != IDOK) return;
+  auto* doc = dynamic_cast<CVnprintDoc*>(GetActiveDocument());
+  if (dialog.m_nFormat != s->nLpdFormat) {
+    s->nLpdFormat = short(dialog.m_nFormat);
+    if (doc) doc->SetModifiedFlag(TRUE);
+  }
+  if (dialog.m_strQueue != s->szQueue) {
+    CopyField(s->szQueue, static_cast<LPCSTR>(dialog.m_strQueue), size_t(dialog.m_strQueue.GetLength()));
+    if (doc) doc->SetModifiedFlag(TRUE);
+  }
 }
 
 void CPrintFrame::OnQueueStatus() {

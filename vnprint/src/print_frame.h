@@ -26,6 +26,7 @@ class CPrintFrame : public CFrameWnd {
   LRESULT OnPrintNotifyMessage(WPARAM wParam, LPARAM lParam);
   void OnFilePrint();
   void OnUpdateFilePrint(CCmdUI* pCmdUI);
+  void OnPrinterSettings();
   void OnQueueStatus();
   void OnUpdateQueueStatus(CCmdUI* pCmdUI);
   void OnDriveSelected();

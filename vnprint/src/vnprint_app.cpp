@@ -1,6 +1,7 @@
 #include "vnprint_app.h"
 
 #include "command_line.h"
+#include "connection_dialogs.h"
 #include "dir_list_view.h"
 #include "file_list_view.h"
 #include "lpr_engine.h"
@@ -15,6 +16,7 @@
 
 
 BEGIN_MESSAGE_MAP(CVnprintApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, OnNewConnection)
 ON_COMMAND(ID_FILE_OPEN, OnOpenJobFile)
 END_MESSAGE_MAP()
 
@@ -150,4 +152,27 @@ void CVnprintApp::OnOpenJobFile() {
     }
   }
   RefreshPanes();
+}
+
+void CVnprintApp::OnNewConnection() {
+  CNewConnectionDlg dialog(m_pMainWnd);
+  if (dialog.DoModal() != IDOK) return;
+  JobSettings* s = CurrentSettings();
+  if (!s) return;
+  if (!s->szHost[0]) {
+    // This instance has no printer yet: it takes this one.
+    CopyField(s->szHost, static_cast<LPCSTR>(dialog.m_strHost), size_t(dialog.m_strHost.GetLength()));
+    CopyField(s->szUser, static_cast<LPCSTR>(dialog.m_strUser), size_t(dialog.m_strUser.GetLength()));
+    if (CVnprintDoc* doc = Document()) doc->SetModifiedFlag(TRUE);
+    s->nProtocol = short(dialog.m_nProtocol == 1 ? 1 : 0);
+    GrayQueueStatus(s->nProtocol == 1);
+    return;
+  }
+  if (dialog.m_nProtocol < 0) {
+    StartNewInstance("");
+    return;
+  }
+  std::string arguments = std::string(dialog.m_nProtocol == 1 ? "1 " : "0 ") +
+                          static_cast<LPCSTR>(dialog.m_strHost) + " " + static_cast<LPCSTR>(dialog.m_strUser);
+  StartNewInstance(arguments.c_str());
 }

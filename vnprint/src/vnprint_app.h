@@ -16,6 +16,7 @@ class CVnprintApp : public CWinApp {
   BOOL InitInstance() override;
   int ExitInstance() override;
 
+  void OnNewConnection();
   void OnOpenJobFile();
   // Starts another instance of the program with these arguments.
   void StartNewInstance(const char* arguments);
