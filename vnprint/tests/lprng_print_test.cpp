@@ -4,6 +4,7 @@
 // refused with the message; the queue state lists the waiting jobs and a
 // job is removed.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <map>
 
@@ -263,6 +264,69 @@ TEST_F(LprngPrint, TheQueueStateListsTheWaitingJobsAndAJobIsRemoved) {
   EXPECT_TRUE(win16test::PumpUntil([&] { return IsWindowEnabled(GetDlgItem(dialog, 109)) != 0; }, 5000));
   win16test::Press(dialog, IDOK);
   EXPECT_TRUE(win16test::PumpUntil([&] { return !IsWindow(dialog); }, 5000));
+}
+
+}  // namespace
+
+namespace {
+
+// Answers the dialog that keys open with fill(), through the modal hook,
+// and waits until it was answered (its command runs after the keys).
+template <typename Fill>
+bool AnswerDialogOf(vnprinttest::Boxes* boxes, const std::vector<std::pair<BYTE, bool>>& keys, Fill fill) {
+  std::atomic<bool> done{false};
+  win16test::ModalHookScope hook([&](const win16::ModalWindow& w) {
+    if (w.kind == win16::kModalMenu) return 0;
+    if (w.kind != win16::kModalDialog) return vnprinttest::Boxes::Answer(w, boxes);
+    fill(w.hwnd);
+    done = true;
+    return 0;
+  });
+  for (auto [key, control] : keys) win16test::PressKey(key, false, control, false);
+  return win16test::PumpUntil([&] { return done.load(); }, 10000);
+}
+
+TEST_F(LprngPrint, APrinterChosenWithNewConnectionAndItsSettingsPrints) {
+  StartSession(lpd_.port());
+  MakeFile("C:\\PLAIN.TXT", std::string("page\x1a", 5));
+  HWND frame = Run("");
+  ASSERT_TRUE(AnswerDialogOf(&boxes_, {{'N', true}}, [](HWND d) {
+    win16test::SetText(d, 107, "127.0.0.1");
+    win16test::SetText(d, 8, "ann");
+    win16test::Press(d, IDOK);
+  }));
+  ASSERT_TRUE(AnswerDialogOf(&boxes_, {{VK_MENU, false}, {'O', false}, {'P', false}}, [](HWND d) {
+    win16test::Check(d, 8, true);  // l: the file as it is
+    win16test::Press(d, IDOK);
+  }));
+  Drop({"PLAIN.TXT"});
+  ASSERT_TRUE(WaitForJobs(1)) << Joined(boxes_.All()) << StatusText();
+  EXPECT_EQ(jobs_[0].fields["P"], "ann");
+  EXPECT_EQ(DataFileField(jobs_[0].fields, "format"), "l");
+  EXPECT_EQ(jobs_[0].data, std::string("page\x1a", 5));
+  EXPECT_TRUE(boxes_.All().empty());
+  // A second connection goes to an instance of its own.
+  ASSERT_TRUE(AnswerDialogOf(&boxes_, {{'N', true}}, [](HWND d) {
+    win16test::SetText(d, 107, "otherhost");
+    win16test::SetText(d, 8, "bob");
+    win16test::Press(d, IDOK);
+  }));
+  auto count_frames = [] {
+    int n = 0;
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      char caption[128] = "";
+      GetWindowText(w, caption, sizeof caption);
+      if (std::string(caption).find("VNPrint") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  ASSERT_TRUE(win16test::PumpUntil([&] { return count_frames() == 2; }, 10000));
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    char caption[128] = "";
+    GetWindowText(w, caption, sizeof caption);
+    if (w != frame && std::string(caption).find("VNPrint") != std::string::npos) PostMessage(w, WM_CLOSE, 0, 0);
+  }
+  EXPECT_TRUE(win16test::PumpUntil([&] { return count_frames() == 1; }, 10000));
 }
 
 }  // namespace
