@@ -114,6 +114,15 @@ TEST_F(SettingsDialogs, TheFilterListsMatchingFilesAndKeepsTenRecentFiltersNewes
     EXPECT_FALSE(Checked(d, 168));
     win16test::Press(d, IDCANCEL);
   }));
+  // A filter longer than 13 characters is refused and the dialog stays.
+  ASSERT_TRUE(WithDialog({"Options", "Filter..."}, "Filter", [&](HWND d) {
+    win16test::SetText(d, 152, "*.abcdefghijkl");
+    win16test::Press(d, IDOK);
+    EXPECT_TRUE(win16test::PumpUntil([&] { return boxes_.Shown("Please enter no more than 13 characters."); }, 5000));
+    EXPECT_TRUE(IsWindow(d));
+    win16test::Press(d, IDCANCEL);
+  }));
+  boxes_.Clear();
   ChooseFilter("*.txt");
   EXPECT_EQ(ListItems(FileList()), std::vector<std::string>{"a.txt"});
   ChooseFilter("*.exe,*.txt");
