@@ -43,7 +43,6 @@ std::string ItemText(HWND list, int item) {
 
 char* SharedPath() { return shared_path; }
 
-// The frame's hidden sorted list that directory listings go through.
 HWND HiddenListOf(CWnd* view) {
   CFrameWnd* frame = view->GetParentFrame();
   HWND bar = frame ? ::GetDlgItem(frame->m_hWnd, AFX_IDW_TOOLBAR) : 0;

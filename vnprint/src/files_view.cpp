@@ -20,8 +20,6 @@ ON_WM_DRAWITEM()
 ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-HWND HiddenListOf(CWnd* view);
-
 namespace {
 
 constexpr int kTextGap = 4;

@@ -59,6 +59,9 @@ class CFilesView : public CFormView {
   DECLARE_MESSAGE_MAP()
 };
 
+// The main window's hidden sorted list that directory listings go through.
+HWND HiddenListOf(CWnd* view);
+
 // The path the drive combo and the panes share (260 bytes).
 char* SharedPath();
 // Makes the drive and directory of SharedPath() current and fills both
