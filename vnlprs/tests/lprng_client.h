@@ -24,7 +24,7 @@ class LprngClient {
       : dir_(win16test::TempDir("lprng-client")), port_(port) {
     std::filesystem::create_directories(dir_ + "/etc");
     std::ofstream(dir_ + "/etc/lpd.conf") << "printcap_path=" << dir_ << "/printcap\nlockfile=" << dir_
-                                          << "/lpd.lock\nunix_socket_path=off\nsend_try=1\noriginate_port=\n"
+                                          << "/lpd.lock\nunix_socket_path=off\nlpr_send_try=1\noriginate_port=\n"
                                           << extra_conf;
     std::ofstream(dir_ + "/etc/lpd.perms") << "DEFAULT ACCEPT\n";
     std::ofstream(dir_ + "/printcap") << "";
