@@ -8,6 +8,7 @@
 
 #include "control_file.h"
 #include "line_ends.h"
+#include "lpd_engine.h"
 
 namespace {
 
@@ -92,6 +93,23 @@ TEST(ControlFile, CountsAreDigitsWithinTheMaximum) {
       {"4294967295", 0xFFFFFFFFUL, 0xFFFFFFFFUL},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCount(c.operand, c.max), c.count) << "'" << c.operand << "'";
+}
+
+TEST(SpoolNumbers, RunRoundAndSkipWhatIsStillQueuedOrBeingReceived) {
+  LpdEngine e;
+  e.nNextSpool = 998;
+  e.jobs[3].bUsed = true;
+  e.jobs[3].files.resize(2);
+  e.jobs[3].files[0].nSpool = 999;
+  e.jobs[3].files[1].nSpool = 0;
+  e.slots[1].nState = kSlotDataFile;
+  e.slots[1].nSpool = 1;
+  e.slots[2].nSpool = 2;  // a free slot holds nothing
+  std::vector<int> given;
+  for (int i = 0; i < 3; ++i) given.push_back(NextSpoolNumber(e));
+  EXPECT_EQ(given, (std::vector<int>{998, 2, 3}));
+  CopyField(e.szSpoolDir, sizeof e.szSpoolDir, "C:\\LPRS\\spool\\");
+  EXPECT_EQ(SpoolPath(e, 7), "C:\\LPRS\\spool\\007");
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ TEST_F(LprngJobs, TextIsCompletedBinaryPassesAndEveryDataFileOfAJobPrints) {
   const std::string text_printed = "one\r\ntwo\n\rthree\r\nfour\r\f";
   ASSERT_TRUE(WaitPrinted(1, text_printed.size()));
   EXPECT_EQ(Printed(1), text_printed);
+  // A job ending in a line feed leaves nothing behind for the next one.
+  r = client.Run("lpr", "lpt1", {client.File("end.txt", "end\n")});
+  ASSERT_EQ(r.status, 0) << r.output;
+  r = client.Run("lpr", "lpt1", {client.File("next.txt", "next")});
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string three = text_printed + "end\n\r\f" + "next\r\f";
+  ASSERT_TRUE(WaitPrinted(1, three.size()));
+  EXPECT_EQ(Printed(1), three);
 
   // Binary: every byte value, more than a block of the socket and of the
   // printer, and a DOS text of many blocks whose pairs pass as they are.

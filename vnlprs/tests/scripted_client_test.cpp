@@ -19,6 +19,7 @@ namespace {
 using lprstest::ControlFile;
 using lprstest::LprsTest;
 using lprstest::RawClient;
+using lprstest::Slurp;
 
 const std::string kAck(1, '\0');
 const std::string kOk("\0ok\0", 4);
@@ -152,6 +153,8 @@ TEST_F(ScriptedClient, CountsTooLargeNegativeOrMalformedEndTheConnection) {
 TEST_F(ScriptedClient, ADataFileOfCountZeroEndsWithTheClientsHalfClose) {
   StartSession();
   ASSERT_TRUE(Run());
+  // The spool directory is made again where it was when it has gone.
+  std::filesystem::remove_all(Host("LPRS/spool"));
   RawClient c(port_);
   ASSERT_TRUE(Receive(c, "lpt1"));
   EXPECT_EQ(SendFile(c, 2, "cfA001host", ControlFile("ann", "x", 'l')), kAck);
@@ -219,6 +222,22 @@ TEST_F(ScriptedClient, APrinterFailingAtTheEndKeepsTheJobAndPrintsItOnceLater) {
   ASSERT_TRUE(WaitPrinted(1, 6));
   EXPECT_TRUE(win16test::PumpUntil([&] { return JobLines() == 0; }));
   EXPECT_EQ(Printed(1), "kept\r\f");
+  EXPECT_TRUE(SpoolFiles().empty());
+}
+
+TEST_F(ScriptedClient, ASpoolFileCutShortEndsItsJobInsteadOfPrintingIt) {
+  StartSession(100, {{"ports", "LPT1", out_ + "/missing/lpt1.out"}});
+  ASSERT_TRUE(Run());
+  RawClient c(port_);
+  ASSERT_TRUE(Receive(c, "lpt1"));
+  EXPECT_EQ(SendFile(c, 2, "cfA001host", ControlFile("ann", "x", 'l')), kAck);
+  ASSERT_EQ(c.Read(1), kAck);
+  EXPECT_EQ(SendFile(c, 3, "dfA001host", std::string(500, 'c')), kAck);
+  EXPECT_EQ(c.ReadToClose(), kOk);
+  std::filesystem::resize_file(Host("LPRS/spool/000"), 100);
+  std::filesystem::create_directories(out_ + "/missing");
+  EXPECT_TRUE(win16test::PumpUntil([&] { return JobLines() == 0; }));
+  EXPECT_EQ(Slurp(out_ + "/missing/lpt1.out"), "");  // aborted, nothing printed
   EXPECT_TRUE(SpoolFiles().empty());
 }
 
