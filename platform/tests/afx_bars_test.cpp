@@ -188,12 +188,16 @@ class CNameDialog : public CDialog {
     SetTimer(1, 20);
     return CDialog::OnInitDialog();
   }
+  // Ends with IDOK once the owner heard WM_ENTERIDLE; gives up (IDCANCEL)
+  // after about ten seconds of ticks so that a fault fails, not hangs.
   void OnTimer(UINT) {
-    if (m_pFrame->m_nEnterIdle == 0) return;
+    bool idle = m_pFrame->m_nEnterIdle > 0;
+    if (!idle && ++m_nTicks < 500) return;
     KillTimer(1);
-    EndDialog(IDOK);
+    EndDialog(idle ? IDOK : IDCANCEL);
   }
   CBarsFrame* m_pFrame;
+  int m_nTicks = 0;
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CNameDialog, CDialog)
@@ -373,6 +377,7 @@ TEST_F(AfxBars, ComboInASeparatorReachesTheFramesMapAndDrawsItself) {
   CRect place = PlaceOf(&combo);
   EXPECT_EQ(place.left, Button(IDC_BARS_COMBO).left);
   EXPECT_GE(Button(ID_FILE_NEW).left, place.right) << "the buttons after the widened separator move right";
+  combo.Invalidate();
   combo.UpdateWindow();
   EXPECT_GT(combo.m_nDrawn, 0) << "the bar hands WM_DRAWITEM to the combo's DrawItem";
 
@@ -462,6 +467,10 @@ TEST_F(AfxBars, SplitterPanesAreViewsSizedByRowAndDraggedBar) {
   EXPECT_EQ(PlaceOf(form).Height(), 120);
   CRect lower = PlaceOf(plain);
   EXPECT_GT(lower.top, 120) << "the bar lies between the rows";
+  // The bar: a white line above, the face, a grey line below.
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, 120), kWhite);
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, (120 + lower.top) / 2), kFace);
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, lower.top - 1), kShadow);
   EXPECT_EQ(lower.bottom, place.Height());
 
   // The bar dragged 30 pixels down: the upper pane grows by as much.
@@ -495,6 +504,13 @@ TEST_F(AfxBars, SplitterPanesAreViewsSizedByRowAndDraggedBar) {
   EXPECT_EQ(split.GetActivePane(&row, &col), plain);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(col, 0);
+
+  // A click in the other pane makes that one the active view.
+  win16test::Click(form->m_hWnd, 5, 5);
+  Pump();
+  EXPECT_EQ(frame()->GetActiveView(), form);
+  EXPECT_EQ(split.GetActivePane(&row, &col), form);
+  EXPECT_EQ(row, 0);
 }
 
 TEST_F(AfxBars, FormMeasuresWhileMadeExchangesDataAndTabsBetweenFields) {
@@ -534,6 +550,36 @@ TEST_F(AfxBars, FormMeasuresWhileMadeExchangesDataAndTabsBetweenFields) {
   win16test::QueueKey(VK_TAB);
   Pump();
   EXPECT_EQ(::GetFocus(), ::GetDlgItem(form->m_hWnd, IDC_BARS_EDIT2));
+}
+
+// A form whose template the module lacks, and a class that is no window.
+class CMissingForm : public CFormView {
+  DECLARE_DYNCREATE(CMissingForm)
+ public:
+  CMissingForm() : CFormView(9999) {}
+};
+IMPLEMENT_DYNCREATE(CMissingForm, CFormView)
+
+class CNotAWindow : public CObject {
+  DECLARE_DYNCREATE(CNotAWindow)
+};
+IMPLEMENT_DYNCREATE(CNotAWindow, CObject)
+
+TEST_F(AfxBars, PanesThatCannotBeMadeFailWithNothingLeft) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_OVERLAPPED, 0, 0, 300, 200, 0, 0));
+  CSplitterWnd split;
+  EXPECT_FALSE(split.CreateStatic(&parent, 0, 1)) << "no rows";
+  ASSERT_TRUE(split.CreateStatic(&parent, 1, 2));
+  CCreateContext context;
+  EXPECT_FALSE(split.CreateView(0, 0, RUNTIME_CLASS(CMissingForm), CSize(100, 100), &context));
+  EXPECT_FALSE(split.CreateView(0, 1, RUNTIME_CLASS(CNotAWindow), CSize(100, 100), &context));
+  EXPECT_FALSE(split.CreateView(0, 2, RUNTIME_CLASS(CBarsPlainView), CSize(100, 100), &context)) << "no column 2";
+  EXPECT_EQ(split.GetPane(0, 0), nullptr);
+  EXPECT_EQ(split.GetPane(0, 1), nullptr);
+  ASSERT_TRUE(split.CreateView(0, 1, RUNTIME_CLASS(CBarsPlainView), CSize(100, 100), &context));
+  EXPECT_FALSE(split.CreateView(0, 1, RUNTIME_CLASS(CBarsPlainView), CSize(100, 100), &context)) << "made once";
+  parent.DestroyWindow();
 }
 
 TEST_F(AfxBars, BarsHiddenAndShownByTheirCommandsGiveTheirRoomToTheView) {
@@ -588,7 +634,7 @@ TEST_F(AfxBars, DroppedFileOpensAsTheDocument) {
   EXPECT_EQ(std::string(doc->GetPathName()), "C:\\DROP.BAR");
 }
 
-TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
+TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFileWithCommandContexts) {
   ASSERT_NE(frame(), nullptr);
   HCURSOR arrow = LoadCursor(0, IDC_ARROW), wait = LoadCursor(0, IDC_WAIT);
   SetCursor(arrow);
@@ -606,7 +652,13 @@ TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
   EXPECT_EQ(GetCursor(), arrow);
   app_.BeginWaitCursor();
   EXPECT_EQ(GetCursor(), wait);
+  // The mouse over the frame keeps the hourglass while the wait lasts.
+  SetCursor(arrow);
+  frame()->SendMessage(WM_SETCURSOR, frame()->m_hWnd, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), wait);
   app_.EndWaitCursor();
+  frame()->SendMessage(WM_SETCURSOR, frame()->m_hWnd, MAKELONG(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), arrow);
 
   size_t before = win16::HelpCalls().size();
   app_.WinHelp(0x18006);
@@ -617,6 +669,24 @@ TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
   EXPECT_EQ(calls.back().data, 0x18006u);
   EXPECT_EQ(calls.back().file, std::string(app_.m_pszHelpFilePath));
   EXPECT_EQ(calls.back().file.substr(calls.back().file.size() - 4), ".HLP");
+
+  // Help mode: the next command chosen shows its topic instead of running;
+  // Esc leaves the mode.
+  app_.OnContextHelp();
+  ClickButton(IDM_BARS_ASCII);
+  EXPECT_EQ(frame()->m_nType, 1) << "the command did not run";
+  calls = win16::HelpCalls();
+  ASSERT_EQ(calls.size(), before + 2);
+  EXPECT_EQ(calls.back().command, static_cast<UINT>(HELP_CONTEXT));
+  EXPECT_EQ(calls.back().data, HID_BASE_COMMAND + IDM_BARS_ASCII);
+  ClickButton(IDM_BARS_ASCII);
+  EXPECT_EQ(win16::HelpCalls().size(), before + 2) << "the mode ends with the topic shown";
+  app_.OnContextHelp();
+  win16test::QueueKey(VK_ESCAPE);
+  Pump();
+  ClickButton(IDM_BARS_BINARY);
+  EXPECT_EQ(frame()->m_nType, 2) << "Esc left help mode";
+  EXPECT_EQ(win16::HelpCalls().size(), before + 2);
 
   CBitmap strip;
   ASSERT_TRUE(strip.LoadBitmap(IDB_BARS_TOOLS));
@@ -630,3 +700,4 @@ TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
 }
 
 }  // namespace
+

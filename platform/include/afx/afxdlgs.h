@@ -29,7 +29,7 @@ class CFileDialog : public CDialog {
   CString GetFileTitle() const;  // "NAME"
   BOOL GetReadOnlyPref() const;
 
-  BOOL OnInitDialog() override;  // TRUE: the default focus
+  BOOL OnInitDialog() override;  // UpdateData(FALSE); TRUE: the default focus
   void OnOK() override;          // the common dialog's own OK
   void OnCancel() override;      // the common dialog's own Cancel
 

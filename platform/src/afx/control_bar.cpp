@@ -20,7 +20,8 @@ BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
   if (!m_dwStyle) m_dwStyle = CBRS_TOP;
   LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW), static_cast<HBRUSH>(COLOR_BTNFACE + 1));
   if (!cls) return FALSE;
-  DWORD style = (dwStyle & ~CBRS_ALIGN_ANY) | WS_CHILD;
+  // Child controls on the bar (combos in separators) keep their own pixels.
+  DWORD style = (dwStyle & ~CBRS_ALIGN_ANY) | WS_CHILD | WS_CLIPCHILDREN;
   return CWnd::Create(cls, nullptr, style, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 

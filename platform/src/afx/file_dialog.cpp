@@ -37,7 +37,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 }
 
 UINT CFileDialog::AfxFileHookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  static const UINT fileOK = ::RegisterWindowMessage(FILEOKSTRING);
+  const UINT fileOK = ::RegisterWindowMessage(FILEOKSTRING);
   CFileDialog* pDlg = dynamic_cast<CFileDialog*>(AfxAttachOnFirstMessage(hWnd));
   if (!pDlg) return 0;
   if (message == WM_INITDIALOG) return UINT(pDlg->OnInitDialog());
@@ -65,7 +65,7 @@ int CFileDialog::DoModal() {
   return chosen ? IDOK : IDCANCEL;
 }
 
-BOOL CFileDialog::OnInitDialog() { return TRUE; }
+BOOL CFileDialog::OnInitDialog() { return CDialog::OnInitDialog(); }
 void CFileDialog::OnOK() { Default(); }
 void CFileDialog::OnCancel() { Default(); }
 BOOL CFileDialog::OnFileNameOK() { return FALSE; }

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "commdlg/file_dialog.h"
-#include "dos/paths.h"
+#include "user/controls/listbox.h"
 #include "win/dosrt.h"
 
 namespace win16::commdlg {
@@ -84,11 +84,11 @@ void FillTypes(HWND dialog, const FileDialog& d, int index) {
 void FillDrives(HWND dialog) {
   HWND combo = GetDlgItem(dialog, cmb2);
   if (!combo) return;
-  std::vector<std::string> items;
-  for (int d = 0; d < 26; ++d) {
-    auto drive = dos::DriveInfo(d);
-    if (drive && drive->exists) items.push_back(std::string(1, char('a' + d)) + ":");
-  }
+  // The drives as LB_DIR lists them ("[-c-]"), network drives included.
+  std::vector<std::string> drives, items;
+  user::controls::DirectoryEntries("*.*", DDL_DRIVES | DDL_EXCLUSIVE, &drives);
+  for (const std::string& d : drives)
+    if (d.size() == 5 && d.rfind("[-", 0) == 0) items.push_back(std::string(1, d[2]) + ":");
   Fill(combo, CB_RESETCONTENT, CB_INSERTSTRING, items);
 }
 

@@ -1,9 +1,10 @@
-// RegisterWindowMessage: message numbers from 0xC000 up, one a name for the
-// whole session, forgotten with it.
+// RegisterWindowMessage: message numbers from 0xC000 up, one a name. The
+// numbers stay for the life of the process, so a number a module keeps
+// stays right across the sessions a test process runs one after another.
 #include <map>
+#include <mutex>
 #include <string>
 
-#include "core/subsystems.h"
 #include "kernel/ansi_case.h"
 #include "windows.h"
 
@@ -11,6 +12,7 @@ namespace win16::user {
 namespace {
 
 struct Registered {
+  std::mutex lock;
   std::map<std::string, UINT> numbers;  // by upper-cased name
   unsigned next = 0xC000;
 };
@@ -18,15 +20,6 @@ Registered& Table() {
   static Registered table;
   return table;
 }
-
-void Forget() { Table() = Registered{}; }
-
-const core::Subsystem kRegistered = [] {
-  core::Subsystem part{"REGISTERED MESSAGES", core::kRankUser + 1};
-  part.session_end = &Forget;
-  return part;
-}();
-const bool kJoined = (core::JoinSession(&kRegistered), true);
 
 }  // namespace
 }  // namespace win16::user
@@ -36,6 +29,7 @@ UINT RegisterWindowMessage(LPCSTR name) {
   auto& t = win16::user::Table();
   std::string key = name;
   for (char& c : key) c = char(win16::kernel::AnsiToUpperChar((unsigned char)c));
+  std::lock_guard<std::mutex> guard(t.lock);
   auto it = t.numbers.find(key);
   if (it != t.numbers.end()) return it->second;
   if (t.next > 0xFFFF) return 0;

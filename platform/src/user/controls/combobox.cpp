@@ -145,9 +145,6 @@ void PaintField(HWND hwnd, Combo& c, HDC hdc) {
 
 void Create(HWND hwnd, Combo& c, const CREATESTRUCT* cs) {
   DWORD style = StyleOf(hwnd);
-  // The scroll bars a template asks for belong to the list, not to the
-  // field.
-  if (style & (WS_VSCROLL | WS_HSCROLL)) SetWindowLong(hwnd, GWL_STYLE, LONG(style & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
   int width = cs ? cs->cx : 0;
   c.drop_height = cs ? cs->cy : 100;
   HINSTANCE instance = cs ? cs->hInstance : 0;
@@ -183,7 +180,7 @@ void Create(HWND hwnd, Combo& c, const CREATESTRUCT* cs) {
     if (c.edit) AttachEditToCombo(c.edit, hwnd);
   }
   int height = Kind(hwnd) == CBS_SIMPLE ? c.drop_height : c.field_height;
-  SetWindowPos(hwnd, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  SetWindowPos(hwnd, 0, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (Kind(hwnd) == CBS_SIMPLE) PlaceList(hwnd, c);
 }
 
