@@ -14,6 +14,7 @@
 
 #include "lprs_fixture.h"
 #include "raw_client.h"
+#include "win/winhelp.h"
 
 namespace {
 
@@ -211,6 +212,23 @@ TEST_F(Application, AJobChosenInTheListIsRemoved) {
   EXPECT_EQ(Lines(), (std::vector<std::string>{"LPT1:, Name: lpt1", "Job 0 0,Job ID: 0, 3 bytes, ann, file0",
                                                "LPT2:, Name: lpt2", "LPT3:, Name: lpt3"}));
   EXPECT_EQ(SpoolFiles(), (std::vector<std::string>{"000"}));
+}
+
+TEST_F(Application, TheHelpCommandsOpenTheirTopics) {
+  StartSession();
+  ASSERT_TRUE(Run());
+  ChooseByKeys('H', 'C');
+  ChooseByKeys('H', 'S');
+  ChooseByKeys('H', 'I');
+  ASSERT_TRUE(win16test::PumpUntil([&] { return win16::HelpCalls().size() >= 3; }));
+  auto calls = win16::HelpCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].data, 0x18006u);
+  EXPECT_EQ(calls[1].data, 0x18008u);
+  EXPECT_EQ(calls[2].file, "intro.hlp");
+  EXPECT_EQ(calls[2].data, 0x18007u);
+  for (auto& c : calls) EXPECT_EQ(c.command, HELP_CONTEXT);
+  EXPECT_NE(calls[0].file.find("VNLPRS.HLP"), std::string::npos) << calls[0].file;
 }
 
 TEST_F(Application, TheAboutBoxOpensAndCloses) {

@@ -55,6 +55,26 @@ TEST_F(Screen, TheJobListOnAnXScreen) {
   EXPECT_EQ(pixel(200, height + height / 2), GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(pixel(20, height + 1), GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(pixel(200, height / 2), GetSysColor(COLOR_WINDOW));
+
+  // The About box with its picture, saved beside the first picture.
+  std::string about_shot = shot.substr(0, shot.size() - 4) + "-about.bmp";
+  HWND about = 0;
+  {
+    win16test::ModalHookScope hook([&](const win16::ModalWindow& w) {
+      if (w.kind == win16::kModalDialog) about = w.hwnd;
+      return 0;
+    });
+    win16test::PressKey('H', false, false, true);
+    win16test::PressKey('A');
+    ASSERT_TRUE(win16test::PumpUntil([&] { return about != 0; }));
+  }
+  win16test::PumpFor(300);
+  EXPECT_TRUE(win16::SaveScreenBitmap(about_shot.c_str()));
+  HWND ok = GetDlgItem(about, IDOK);
+  RECT r;
+  GetClientRect(ok, &r);
+  win16test::Click(ok, r.right / 2, r.bottom / 2);
+  EXPECT_TRUE(win16test::PumpUntil([&] { return !IsWindow(about); }));
   unsetenv("DISPLAY");
 }
 
