@@ -5,7 +5,7 @@
 #include "lpd_engine.h"
 
 BOOL PollEngine(LpdEngine& e) {
-  if (e.nOutstanding > 0 || !e.bWork) return FALSE;
+  if (!e.hwndMain || e.nOutstanding > 0 || !e.bWork) return FALSE;
   e.bWork = false;
   if (e.nQueued > 0) {
     for (int p = 0; p < kPrinters; ++p) {

@@ -104,6 +104,9 @@ BOOL CVnlprsApp::InitInstance() {
 int CVnlprsApp::ExitInstance() {
   if (m_bCtl3d) Ctl3dUnregister(m_hInstance);
   m_bCtl3d = false;
+  // The frame and its view are gone: the jobs still queued go unseen.
+  m_engine.onQueueChanged = nullptr;
+  m_engine.hwndMain = 0;
   StopEngine(m_engine);
   if (m_hLibrary >= HINSTANCE(32)) FreeLibrary(m_hLibrary);
   m_hLibrary = 0;

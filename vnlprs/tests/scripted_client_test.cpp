@@ -63,6 +63,37 @@ TEST_F(ScriptedClient, TheSixthConnectionIsClosedAtOnceAndASilentOneTimesOutWith
   }
 }
 
+TEST_F(ScriptedClient, NoClientTimesOutWhileADialogHoldsTheServer) {
+  StartSession(100);
+  ASSERT_TRUE(Run());
+  RawClient c(port_);
+  ASSERT_TRUE(Receive(c, "lpt1"));
+  HWND about = 0;
+  {
+    win16test::ModalHookScope hook([&](const win16::ModalWindow& w) {
+      if (w.kind == win16::kModalDialog) about = w.hwnd;
+      return 0;
+    });
+    win16test::PressKey('H', false, false, true);
+    win16test::PressKey('A');
+    ASSERT_TRUE(win16test::PumpUntil([&] { return about != 0; }));
+  }
+  // Five minutes of the session clock with the About box open: nobody
+  // reads the client, so its countdown stands still.
+  win16test::PumpFor(3000);
+  EXPECT_FALSE(c.closed());
+  PostMessage(about, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(win16test::PumpUntil([&] { return !IsWindow(about); }));
+  // Served again, the client still has its time to go on with the job
+  // (twenty seconds of the session clock later)...
+  win16test::PumpFor(200);
+  EXPECT_EQ(SendFile(c, 2, "cfA001host", ControlFile("ann", "x", 'l')), kAck);
+  EXPECT_EQ(c.Read(1), kAck);
+  // ...and silent again, it is timed out as usual.
+  EXPECT_EQ(c.ReadToClose(10000), "");
+  EXPECT_TRUE(c.closed());
+}
+
 TEST_F(ScriptedClient, ATimeoutOfZeroIsTheDefault) {
   StartSession(10);
   WriteIni("[LPT1]\nName=lpt1\nOn=1\n[VNLPRS]\nTimeout=0\n");
