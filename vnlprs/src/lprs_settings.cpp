@@ -38,9 +38,12 @@ void ReadSettings(LpdEngine& e, const std::string& ini_path) {
     printer.bFormFeed = int(GetPrivateProfileInt(section, "FormFeed", present ? 0 : 1, file)) ? 1 : 0;
     printer.bShown = 1;
   }
-  // A time-out of 0 (or less) would end every connection at once.
-  int timeout = int(GetPrivateProfileInt("VNLPRS", "Timeout", kDefaultTimeout, file));
-  e.nTimeout = timeout > 0 ? timeout : kDefaultTimeout;
+  // A time-out of 0 would end every connection at once; one that is not
+  // a number of seconds (negative, malformed) is no better.
+  char timeout[16] = "";
+  GetPrivateProfileString("VNLPRS", "Timeout", "", timeout, sizeof timeout, file);
+  auto seconds = ParseCount(timeout, 32767);
+  e.nTimeout = seconds && *seconds > 0 ? int(*seconds) : kDefaultTimeout;
   char max[16] = "";
   GetPrivateProfileString("VNLPRS", "MaxDataSize", "", max, sizeof max, file);
   auto parsed = ParseCount(max, 0xFFFFFFFEUL);

@@ -94,22 +94,31 @@ TEST_F(ScriptedClient, NoClientTimesOutWhileADialogHoldsTheServer) {
   EXPECT_TRUE(c.closed());
 }
 
-TEST_F(ScriptedClient, ATimeoutOfZeroIsTheDefault) {
-  StartSession(10);
-  WriteIni("[LPT1]\nName=lpt1\nOn=1\n[VNLPRS]\nTimeout=0\n");
-  ASSERT_TRUE(Run());
-  RawClient c(port_);
-  ASSERT_TRUE(Receive(c, "lpt1"));
-  // A pause of a few seconds of the session clock between the files.
-  win16test::PumpFor(400);
-  EXPECT_FALSE(c.closed());
-  EXPECT_EQ(SendFile(c, 2, "cfA001host", ControlFile("ann", "x", 'l')), kAck);
-  EXPECT_EQ(c.Read(1), kAck);
-  win16test::PumpFor(400);
-  EXPECT_EQ(SendFile(c, 3, "dfA001host", "abc"), kAck);
-  EXPECT_EQ(c.ReadToClose(), kOk);
-  ASSERT_TRUE(WaitPrinted(1, 4)) << Lines()[0] << " " << Lines().size();
-  EXPECT_EQ(Printed(1), "abc\r");
+TEST_F(ScriptedClient, ATimeoutOfZeroOrLessIsTheDefault) {
+  std::string printed;
+  for (std::string timeout : {"0", "-5", "soon"}) {
+    // A session of its own each time: the port of the last one still has
+    // connections waiting out their close.
+    session_.reset();
+    port_ = win16test::FreePort();
+    StartSession(10);
+    WriteIni("[LPT1]\nName=lpt1\nOn=1\n[VNLPRS]\nTimeout=" + timeout + "\n");
+    ASSERT_TRUE(Run());
+    RawClient c(port_);
+    ASSERT_TRUE(Receive(c, "lpt1"));
+    // A pause of a few seconds of the session clock between the files.
+    win16test::PumpFor(400);
+    EXPECT_FALSE(c.closed()) << timeout;
+    EXPECT_EQ(SendFile(c, 2, "cfA001host", ControlFile("ann", "x", 'l')), kAck);
+    EXPECT_EQ(c.Read(1), kAck);
+    win16test::PumpFor(400);
+    EXPECT_EQ(SendFile(c, 3, "dfA001host", "abc"), kAck);
+    EXPECT_EQ(c.ReadToClose(), kOk) << timeout;
+    printed += "abc\r";
+    EXPECT_TRUE(WaitPrinted(1, printed.size()));
+    EXPECT_EQ(Printed(1), printed);
+    Stop();
+  }
 }
 
 TEST_F(ScriptedClient, AControlLineSplitAcrossPacketsIsOneLine) {
