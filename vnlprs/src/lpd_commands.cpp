@@ -234,6 +234,7 @@ bool StepSlot(LpdEngine& e, int n, int state) {
     slot.nInput -= length + 1;
     memmove(slot.input, lf + 1, size_t(slot.nInput));
     progress = true;
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // a client ending its lines in CR LF
     if (line.empty()) continue;
     if (state == kSlotCommand)
       ReadCommand(e, n, line);
