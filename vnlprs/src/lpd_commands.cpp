@@ -100,10 +100,11 @@ void ReadCommand(LpdEngine& e, int n, std::string_view line) {
   }
 }
 
-// A data file's subcommand: the next spool file made for it.
+// A data file's subcommand: the next spool file made for it. The job's
+// data files together stay within the largest size taken.
 void StartDataFile(LpdEngine& e, int n, std::string_view rest) {
   LpdSlot& slot = e.slots[n];
-  auto count = ParseCount(rest, e.dwMaxDataSize);
+  auto count = ParseCount(rest, e.dwMaxDataSize - JobBytesSoFar(slot));
   if (!count || int(slot.files.size()) >= kMaxDataFiles) return CloseSlot(e, n, CloseReply::kFailure);
   if (*count == 0 && !(slot.nReceived & kControlComplete)) return CloseSlot(e, n, CloseReply::kFailure);
   int number = NextSpoolNumber(e);

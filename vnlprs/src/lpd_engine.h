@@ -145,6 +145,8 @@ void CountDown(LpdEngine& e);
 // something.
 bool StepSlot(LpdEngine& e, int n, int state);
 void CloseSlot(LpdEngine& e, int n, CloseReply reply);
+// The bytes of the data files slot n received whole so far.
+DWORD JobBytesSoFar(const LpdSlot& slot);
 // The file steps (states 3 to 5) of slot n.
 bool ReceiveFileBytes(LpdEngine& e, int n);
 // The printer serving a queue name: exact and case-sensitive, never for an

@@ -103,7 +103,7 @@ bool DataToEndStep(LpdEngine& e, int n) {
   ReadResult r = TakeBytes(e, n, block, kReceiveSize, &got);
   if (r == ReadResult::kNothing) return false;
   if (r == ReadResult::kGot) {
-    if (DWORD(got) > e.dwMaxDataSize - slot.dwDataCount ||
+    if (DWORD(got) > e.dwMaxDataSize - JobBytesSoFar(slot) - slot.dwDataCount ||
         _write(slot.hSpool, block, unsigned(got)) != got) {
       CloseSlot(e, n, CloseReply::kFailure);
       return true;
@@ -122,6 +122,12 @@ bool DataToEndStep(LpdEngine& e, int n) {
 }
 
 }  // namespace
+
+DWORD JobBytesSoFar(const LpdSlot& slot) {
+  DWORD sum = 0;
+  for (const SpoolFile& f : slot.files) sum += f.dwSize;
+  return sum;
+}
 
 bool ReceiveFileBytes(LpdEngine& e, int n) {
   switch (e.slots[n].nState) {

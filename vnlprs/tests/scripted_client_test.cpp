@@ -188,6 +188,13 @@ TEST_F(ScriptedClient, CountsTooLargeNegativeOrMalformedEndTheConnection) {
   EXPECT_EQ(c.Read(1), kAck);
   EXPECT_EQ(SendFile(c, 2, "cfA001host", ControlFile("ann", "x", 'l')), kAck);
   EXPECT_EQ(c.ReadToClose(), kOk);
+  // The limit holds for a job's data files together.
+  RawClient two(port_);
+  ASSERT_TRUE(Receive(two, "lpt1"));
+  EXPECT_EQ(SendFile(two, 3, "dfA002host", std::string(600, 'a')), kAck);
+  EXPECT_EQ(two.Read(1), kAck);
+  ASSERT_TRUE(two.Send("\3" "600 dfB002host\n"));
+  EXPECT_EQ(two.ReadToClose(), "");
 }
 
 TEST_F(ScriptedClient, ADataFileOfCountZeroEndsWithTheClientsHalfClose) {
