@@ -299,7 +299,8 @@ Result RunLpd(Clients& c, const std::string& top, int idle_seconds) {
   for (auto& e : fs::recursive_directory_iterator(t)) fs::permissions(e.path(), fs::perms::all);
   for (auto& e : fs::directory_iterator(out)) fs::permissions(e.path(), fs::perms::all);
   fs::permissions(out, fs::perms::all);
-  pid_t server = Spawn({"unshare", "-m", "-p", "-f", "sh", "-c",
+  // The namespace's first process ends every lpd process when unshare is told to stop.
+  pid_t server = Spawn({"unshare", "-m", "-p", "--kill-child=TERM", "sh", "-c",
                         "mount --bind " + t + "/etc /etc/lprng || exit 1; trap 'kill -KILL -1; exit 0' TERM; "
                         "/usr/sbin/lpd -F -p " + std::to_string(port) + " -P off & wait"},
                        top + "/lpd.log");
