@@ -129,6 +129,9 @@ TEST_F(DialogTest, KeyboardAndMouseFillTheFormAndOkReadsItBack) {
     SelectItem(dlg, IDC_SITES, 2);
     EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_SITES));
     Key(dlg, VK_HOME);
+    // The combo is the drop-down its script asks for, with an edit field.
+    EXPECT_EQ(GetWindowLong(FindControl(dlg, IDC_KIND), GWL_STYLE) & 3, CBS_DROPDOWN);
+    EXPECT_NE(GetWindow(FindControl(dlg, IDC_KIND), GW_CHILD), HWND(0));
     // The combo by mouse: its list drops and an item is clicked.
     SelectItem(dlg, IDC_KIND, 0);
     EXPECT_EQ(SendDlgItemMessage(dlg, IDC_KIND, CB_GETDROPPEDSTATE, 0, 0), 0);

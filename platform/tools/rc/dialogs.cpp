@@ -253,9 +253,20 @@ bool Parser::DialogControl(Bytes& items, int& count) {
     if (!read_words(rect, 4, true)) return false;
     style = *child | *defaults;
     if (Punct(",")) {
+      size_t start = pos_;
       auto s = Style(style);
       if (!s) return false;
       style = *s;
+      // A combo box's kind given in its styles replaces the default's
+      // CBS_SIMPLE rather than adding to it (CBS_DROPDOWN | CBS_SIMPLE would
+      // make a drop-down list).
+      if (found->class_code == kComboBox) {
+        size_t end = pos_;
+        pos_ = start;
+        auto given = Style(*child);
+        pos_ = end;
+        if (given && (*given & 3) != 0) style = (style & ~3u) | (*given & 3);
+      }
     }
     class_code = found->class_code;
   }
