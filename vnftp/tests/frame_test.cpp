@@ -1,0 +1,75 @@
+// VNFTP's start-up and main window as a user sees them: title, tool bar
+// with its combos, status bar, the two panes, the command line's words;
+// and the start without its resource library.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "vnftp_fixture.h"
+
+namespace {
+
+using vnftptest::TextOf;
+using vnftptest::VnftpSession;
+
+class VnftpFrame : public VnftpSession {};
+
+TEST_F(VnftpFrame, StartsWithTitleBarsPanesAndCommandLine) {
+  Start();
+  std::string title = TextOf(frame_);
+  EXPECT_NE(title.find("Untitled"), std::string::npos) << title;
+
+  HWND toolbar = Control(59392);
+  HWND status = Control(59393);
+  ASSERT_TRUE(toolbar && status);
+  EXPECT_TRUE(IsWindowVisible(toolbar) && IsWindowVisible(status));
+  HWND drives = Control(102, toolbar);
+  HWND command = Control(101, toolbar);
+  ASSERT_TRUE(drives && command);
+  EXPECT_EQ(TextOf(command), "Type a command here");
+  EXPECT_EQ(SendMessage(command, CB_GETCOUNT, 0, 0), 34) << "each command word of the list";
+  char first[64] = "";
+  SendMessage(drives, CB_GETLBTEXT, 0, LPARAM(first));
+  EXPECT_STREQ(first, "c:");
+
+  EXPECT_EQ(TextOf(PaneControl(0, 174)), "Local");
+  EXPECT_EQ(TextOf(PaneControl(1, 174)), "Remote");
+  RECT local, remote;
+  GetWindowRect(Pane(0), &local);
+  GetWindowRect(Pane(1), &remote);
+  EXPECT_LT(local.bottom, remote.top) << "the local pane above the remote one";
+  EXPECT_EQ(TextOf(status), "Ready");
+  EXPECT_TRUE(Shown().empty()) << "no message at start";
+}
+
+TEST_F(VnftpFrame, ClosingEndsTheProgram) {
+  Start();
+  PostMessage(frame_, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(win16test::PumpUntil([&] { return !Running(); }));
+  EXPECT_TRUE(Shown().empty());
+}
+
+// The host program with a module directory that lacks vnftprc.dll.
+TEST(VnftpStart, WithoutTheResourceLibraryItSaysSoAndEnds) {
+  namespace fs = std::filesystem;
+  std::string modules = win16test::TempDir("vnftp-modules");
+  for (const auto& e : fs::directory_iterator(VANTREL_MODULE_DIR)) {
+    if (strcasecmp(e.path().filename().c_str(), "VNFTPRC.so") == 0) continue;
+    fs::create_symlink(e.path(), fs::path(modules) / e.path().filename());
+  }
+  std::string root = win16test::TempDir("vnftp-root");
+  std::string out = root + "/out.txt";
+  std::string command = "env WIN16_MODULES=" + modules + " " + WIN_PROGRAM + " --root " + root + " VNFTP > " + out +
+                        " 2>&1";
+  int status = std::system(command.c_str());
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("Could not find the resource library vnftprc.dll."), std::string::npos) << text.str();
+  EXPECT_NE(status, 0) << "the program ends at once";
+  fs::remove_all(modules);
+  fs::remove_all(root);
+}
+
+}  // namespace
