@@ -62,9 +62,12 @@ BOOL StartRemoteListing(LPCSTR path) {
   FTPSETTYPE(doc->m_hFtp, FTPTYPE_ASCII);
   doc->m_nState = kStateListFirst;
   if (CRemoteView* view = dynamic_cast<CRemoteView*>(doc->m_pRemoteView)) {
-    view->ClearRemote();
-    for (int id : {IDC_LONG_LIST, IDC_SHORT_LIST})
-      if (CWnd* list = view->Control(id)) list->SendMessage(WM_SETREDRAW, FALSE, 0);
+    for (int id : {IDC_LONG_LIST, IDC_SHORT_LIST}) {
+      if (CWnd* list = view->Control(id)) {
+        list->SendMessage(LB_RESETCONTENT, 0, 0);
+        list->SendMessage(WM_SETREDRAW, FALSE, 0);
+      }
+    }
   }
   if (!ASYNCFTPFILENLIST(doc->m_hFtp, path, l.buffer, 200, 1, frame->m_hWnd, WM_FTPNOTIFY)) {
     doc->m_nState = kStateFinished;
@@ -82,6 +85,11 @@ void RemoteListingStep(int, LPARAM length) {
     return;
   }
   TakePiece(length);
+  // Only a full piece has more behind it.
+  if (length < 200) {
+    EndRemoteListing();
+    return;
+  }
   doc->m_nState = kStateListNext;
   if (!ASYNCFTPFILENLIST(doc->m_hFtp, nullptr, Listing().target, 200, 0, MainFrame()->m_hWnd, WM_FTPNOTIFY))
     EndRemoteListing();
@@ -120,6 +128,12 @@ void CheckListingStep(int result, LPARAM length) {
     return;
   }
   TakePiece(length);
+  if (length < 200) {
+    AddNames(doc->m_hCheckNameList, Listing().text);
+    Listing().text.clear();
+    doc->m_nState = kStateFinished;
+    return;
+  }
   doc->m_nState = kStateCheckNext;
   if (!ASYNCFTPGETLIST(doc->m_hFtp, nullptr, Listing().target, 200, 0, MainFrame()->m_hWnd, WM_FTPNOTIFY))
     doc->m_nState = kStateFailed;

@@ -2,6 +2,7 @@
 // windows, the transfer type, the Delete key, the pane sizes, the transfer
 // counter, the cursor during an operation and the status bar indicators.
 #include <string>
+#include <strings.h>
 
 #include "afx/afxres.h"
 #include "doc_commands.h"
@@ -154,7 +155,18 @@ LRESULT CSplitWnd1::OnLogLine(WPARAM wParam, LPARAM lParam) {
   CVnftpDoc* doc = Doc();
   if (!doc || doc->m_bQuietLog) return 0;
   CLogWindow* log = OpenLog(wParam == 1 ? LOG_LISTING : LOG_PROTOCOL);
-  if (log) log->AddLine(reinterpret_cast<LPCSTR>(lParam));
+  LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
+  if (!log || !text) return 0;
+  // A password or account sent with PASS or ACCT is never shown.
+  if (strncasecmp(text, "PASS ", 5) == 0 || strncasecmp(text, "ACCT ", 5) == 0) {
+    char masked[16];
+    CopyBounded(masked, sizeof masked, text);
+    masked[5] = 0;
+    std::string line = std::string(masked) + "********";
+    log->AddLine(line.c_str());
+    return 0;
+  }
+  log->AddLine(text);
   return 0;
 }
 

@@ -135,9 +135,36 @@ class VnftpSession : public ::testing::Test {
     ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"File", "New Session..."}));
   }
 
-  // The remote pane shows the server's directory once logged in.
+  // Answers the expected dialogs that are open, as the user would.
+  void ServeDialogs() {
+    std::vector<std::pair<std::string, DialogAnswer>> due;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      for (size_t i = 0; i < dialogs_.size();) {
+        HWND d = win16test::FindWindowBy({"", dialogs_[i].first});
+        if (d && IsWindowVisible(d)) {
+          seen_.push_back({dialogs_[i].first, "", true});
+          due.push_back({std::to_string(d), std::move(dialogs_[i].second)});
+          dialogs_.erase(dialogs_.begin() + long(i));
+        } else {
+          ++i;
+        }
+      }
+    }
+    for (auto& [hwnd, answer] : due) answer(HWND(std::stoi(hwnd)));
+  }
+
+  // Runs the program, answering its dialogs, until pred holds.
+  bool WaitUntil(const std::function<bool()>& pred, int ms = 15000) {
+    return win16test::PumpUntil([&] {
+      ServeDialogs();
+      return pred();
+    }, ms);
+  }
+
+  // The host joins the title once logged in.
   bool WaitLoggedIn(int ms = 15000) {
-    return win16test::PumpUntil([&] { return TextOf(PaneControl(1, 148)) == "/"; }, ms);
+    return WaitUntil([&] { return TextOf(frame_).find("127.0.0.1") != std::string::npos; }, ms);
   }
 
   win16test::Session session_;
