@@ -134,11 +134,11 @@ void CSplitWnd1::RecalcLayout(BOOL) {
   RECT rc;
   GetClientRect(&rc);
   int top = 0, bottom = rc.bottom;
-  if (m_wndToolBar.m_hWnd && m_wndToolBar.IsWindowVisible()) {
+  if (m_wndToolBar.m_hWnd && (m_wndToolBar.GetStyle() & WS_VISIBLE)) {
     m_wndToolBar.MoveWindow(0, 0, rc.right, m_wndToolBar.GetHeight());
     top = m_wndToolBar.GetHeight();
   }
-  if (m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible()) {
+  if (m_wndStatusBar.m_hWnd && (m_wndStatusBar.GetStyle() & WS_VISIBLE)) {
     bottom -= m_wndStatusBar.GetHeight();
     m_wndStatusBar.MoveWindow(0, bottom, rc.right, m_wndStatusBar.GetHeight());
   }

@@ -73,3 +73,22 @@ TEST(VnftpStart, WithoutTheResourceLibraryItSaysSoAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// With VNFTP_SCREENSHOT naming a host file, the screen after a login is
+// written there (a picture for people to look at; nothing is checked).
+TEST_F(VnftpFrame, ScreenAfterLoginForPeopleToSee) {
+  const char* path = std::getenv("VNFTP_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "VNFTP_SCREENSHOT not set";
+  StartServer({{"alice", "secret"}});
+  std::ofstream(dir_ + "/readme.txt") << "hello\n";
+  std::ofstream(dir_ + "/data.bin") << "x";
+  Start();
+  ConnectThroughDialog("alice", "secret");
+  ASSERT_TRUE(WaitLoggedIn());
+  Settle();
+  ASSERT_TRUE(win16::SaveScreenBitmap(path));
+}
+
+}  // namespace
