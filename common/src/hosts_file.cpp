@@ -125,6 +125,16 @@ hostent* GetHostsEntry(HostsFileReader& r) {
   }
 }
 
+std::string HostsEntryAddress(const HostsFileReader& r) {
+  if (r.handle < 0 || !r.entry.h_name) return "";
+  // The entry's line is still in the buffer: its first field is the address.
+  const char* p = r.line.data();
+  while (IsSeparator(*p)) ++p;
+  const char* end = p;
+  while (*end && !IsSeparator(*end) && end < r.entry.h_name) ++end;
+  return std::string(p, size_t(end - p));
+}
+
 int CloseHostsFile(HostsFileReader& r) {
   r.at_end = false;
   if (r.handle < 0) return 0;

@@ -184,3 +184,17 @@ TEST_F(HostsFile, WhereEachProgramLooks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostsFile, TheAddressFieldOfEachEntryAsWritten) {
+  Write("hosts", "# office\n  10.1.2.3\talpha beta\n0x0a000001 gamma#x\n10.9.9.9\n127.0.0.1 last");
+  HostsFileReader reader(kNetDriverHosts, "");
+  EXPECT_EQ(HostsEntryAddress(reader), "") << "before any entry";
+  std::vector<std::pair<std::string, std::string>> seen;
+  while (hostent* h = GetHostsEntry(reader)) seen.emplace_back(h->h_name, HostsEntryAddress(reader));
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, std::string>>{
+                      {"alpha", "10.1.2.3"}, {"gamma", "0x0a000001"}, {"last", "127.0.0.1"}}));
+}
+
+}  // namespace

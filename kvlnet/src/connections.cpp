@@ -1,23 +1,37 @@
 // Adding, cancelling and querying connections, and the user name. Drive and
-// NFS printer connections belong to the NFS client device, which is absent
-// here: its calls answer as for an absent device.
+// NFS printer connections belong to the NFS client device, LPR printer
+// connections to the LPR redirector device.
 #include <cstring>
 
 #include "dos_calls.h"
+#include "driver_settings.h"
 #include "lpr_connect.h"
 #include "lpr_paths.h"
+#include "nfs_connect.h"
+#include "nfs_device.h"
 #include "win/kernel.h"
 #include "wnet_exports.h"
 #include "wn_codes.h"
 
 namespace {
 
-constexpr int kUserNameSize = 32;
-char user_name[kUserNameSize];  // the driver's data
-WORD last_connection_result = WN_SUCCESS;
+WORD last_connection_result = WN_SUCCESS;  // the driver's data
 
-// The answer of the NFS client device for a local name: none while it is absent.
-bool NfsConnectionOf(LPCSTR, LPSTR, int) { return false; }
+// The NFS client device's connection of a local name (function 7): it counts
+// when its type fits the name (a disk for "F:", else a printer) and the name
+// is the record's local name, without regard to case or to a port name's
+// trailing ':'.
+bool NfsConnectionOf(LPCSTR name, LPSTR answer, int size) {
+  NfsRequest record{};
+  lstrcpyn(record.local, name, sizeof record.local);
+  if (CallNfs(NFSDEV_CONNECTION, &record) != WN_SUCCESS) return false;
+  BYTE wanted = strlen(name) == 2 ? kNfsDisk : kNfsPrinter;
+  record.local[sizeof record.local - 1] = 0;
+  record.path[sizeof record.path - 1] = 0;
+  if (record.type != wanted || !SameNfsLocalName(name, record.local)) return false;
+  lstrcpyn(answer, record.path, size);
+  return true;
+}
 
 // Copies text to the caller's buffer of *size bytes: WN_MORE_DATA with the
 // first *size - 1 characters when it does not fit.
@@ -37,7 +51,12 @@ WORD CopyOut(LPCSTR text, LPSTR buffer, LPWORD size) {
 
 }  // namespace
 
-void SetDriverUserName(LPCSTR name) { lstrcpyn(user_name, name ? name : "", sizeof user_name); }
+void SetDriverUserName(LPCSTR name) {
+  DriverSettings& settings = TheDriverSettings();
+  lstrcpyn(settings.user_name, name ? name : "", sizeof settings.user_name);
+}
+
+WORD LastConnectionResult() { return last_connection_result; }
 
 WORD WNETGETCONNECTION(LPSTR local, LPSTR remote, LPWORD size) {
   if (!local || !remote || !size) return WN_BAD_POINTER;
@@ -65,6 +84,7 @@ WORD WNETGETCONNECTION(LPSTR local, LPSTR remote, LPWORD size) {
 
 WORD WNETGETUSER(LPSTR buffer, LPWORD size) {
   if (!size) return WN_BAD_POINTER;
+  const char* user_name = TheDriverSettings().user_name;
   WORD old = *size;
   WORD needed = WORD(strlen(user_name) + 1);
   *size = needed;
@@ -88,7 +108,7 @@ WORD WNETADDCONNECTION(LPSTR path, LPSTR password, LPSTR local) {
     if (IsLprPath(path))
       result = strnlen(local, 2) == 2 && local[1] == ':' ? WN_BAD_NETNAME : ConnectLpr(local, buffer);
     else
-      result = WN_NOT_SUPPORTED;  // an NFS connection: no NFS client device
+      result = ConnectNfs(local, buffer);
   }
   last_connection_result = result;
   return result;

@@ -1,11 +1,21 @@
 // KVLNET, the network driver: its library entry, which checks for a network
-// and for the outside devices, reads the user name and restores the LPR
-// ports; its exit procedure; and its exports by ordinal.
+// and for the outside devices, reads its settings, restores the LPR ports
+// and loads the chained driver; its exit procedure, which ends the NFS
+// connections and writes its settings back; and its exports by ordinal.
+#include <string>
+#include <vector>
+
+#include "chained_driver.h"
+#include "connection_fields.h"
+#include "driver_settings.h"
 #include "driver_strings.h"
+#include "host_lookup.h"
 #include "lpd_probe.h"
 #include "lpr_connect.h"
 #include "lpr_options.h"
 #include "lpr_spool.h"
+#include "nfs_connect.h"
+#include "nfs_device.h"
 #include "port_jobs.h"
 #include "win/dos.h"
 #include "win/kernel.h"
@@ -15,8 +25,11 @@
 
 namespace {
 
-constexpr WORD kNfsDeviceId = 0x333C;
 constexpr WORD kLprDeviceId = 0x3408;
+
+// The profile file's name, loaded at start: the exit procedure runs when the
+// driver's resources are gone.
+char profile_file[256];  // the driver's data
 
 // INT 2Ah AX=00FFh: AH stays 0 without a network.
 bool NetworkInstalled() {
@@ -47,33 +60,49 @@ bool SocketsWork() {
 
 BOOL Initialise(bool lpr_device) {
   if (!SocketsWork()) return FALSE;
-  bool nfs_device = DeviceEntry(kNfsDeviceId) != 0;
+  FindNfsDevice();
   // Neither device: nothing to drive (the warning dialog comes with the
   // dialog manager).
-  if (!nfs_device && !lpr_device) return FALSE;
-  char profile[16];
-  LoadDriverString(kIdsProfileFile, profile, sizeof profile);
-  char user[32];
-  GetPrivateProfileString("NFS_Options", "UserName", "", user, sizeof user, profile);
-  SetDriverUserName(user);
+  if (!NfsDevicePresent() && !lpr_device) return FALSE;
+  LoadDriverString(kIdsProfileFile, profile_file, sizeof profile_file);
+  DriverSettings& settings = TheDriverSettings();
+  settings = ReadDriverSettings(profile_file);
+  // The user name setting is also the current user name of connections.
+  ConnectionFields& fields = CurrentConnectionFields();
+  lstrcpyn(fields.user, settings.user_name, sizeof fields.user);
   return TRUE;
 }
 
 BOOL LibEntry(HINSTANCE instance, WORD, WORD, LPSTR) {
   SetDriverInstance(instance);
+  profile_file[0] = 0;
   ClearPortJobs();
   ResetSpoolCounter();
   ResetProbeSourcePort();
+  ClearConnectionFields();
+  TheDriverSettings() = DriverSettings{};
   LoadSpoolBase();
   if (!NetworkInstalled()) return FALSE;
   bool lpr_device = DeviceEntry(kLprDeviceId) != 0;
   BOOL loaded = Initialise(lpr_device);
   RestoreLprPorts(lpr_device);
+  LoadChainedDriver();
   return loaded;
 }
 
-// LPR redirections stay: they end with Windows.
-int WEP(int) { return 1; }
+// Every NFS connection ends; LPR redirections stay: they end with Windows.
+int WEP(int) {
+  std::vector<std::string> locals;
+  ForEachNfsConnection([&](const NfsRequest& r) {
+    locals.emplace_back(r.local);
+    return true;
+  });
+  for (std::string& local : locals) WNETCANCELCONNECTION(local.data(), TRUE);
+  if (profile_file[0]) WriteExitSettings(TheDriverSettings(), profile_file);
+  CloseHostsFile();
+  FreeChainedDriver();
+  return 1;
+}
 
 template <typename F>
 FARPROC Proc(F f) {

@@ -1,17 +1,37 @@
 // The spooler's print job calls: a job on an LPR port goes to a spool file
 // and the LPR client, a job on another connected port to the DOS device.
 #include <cstring>
+#include <initializer_list>
 
 #include "dos_calls.h"
 #include "lpr_paths.h"
 #include "lpr_spool.h"
+#include "nfs_connect.h"
+#include "nfs_device.h"
 #include "port_jobs.h"
 #include "win/kernel.h"
 #include "wnet_exports.h"
 #include "wn_codes.h"
 
 namespace {
+
 constexpr WORD kOpenJobNameSize = 64;
+
+// The NFS client device's printer records of LPT1 to LPT3: the one whose
+// job is the task's has its job fields cleared and is stored again.
+void ReleaseNfsJobRecord(HTASK task) {
+  for (const char* port : {"LPT1", "LPT2", "LPT3"}) {
+    NfsRequest record{};
+    lstrcpyn(record.local, port, sizeof record.local);
+    if (CallNfs(NFSDEV_PRINTER_RECORD, &record) != WN_SUCCESS || record.task != WORD(task)) continue;
+    record.task = 0;
+    record.reserved = 0;
+    record.filter = 0;
+    record.start_print = 0;
+    CallNfs(NFSDEV_CONNECT, &record);
+  }
+}
+
 }  // namespace
 
 WORD WNETOPENJOB(LPSTR queue, LPSTR, WORD copies, LPWORD handle) {
@@ -56,8 +76,7 @@ WORD WNETCLOSEJOB(WORD handle, LPWORD, LPSTR) {
   if (!job || !me) return WN_BAD_FILE_HANDLE;
   job->owner = 0;
   if (job->kind == kLprJob) return LaunchLprClient(job);
-  // A device job: the NFS client device, absent here, has no job record to
-  // release.
+  ReleaseNfsJobRecord(me);
   return CloseDosHandle(job->handle);
 }
 
@@ -66,6 +85,14 @@ WORD WNETHOLDJOB(LPSTR, WORD) { return WN_NOT_SUPPORTED; }
 WORD WNETRELEASEJOB(LPSTR, WORD) { return WN_NOT_SUPPORTED; }
 WORD WNETSETJOBCOPIES(LPSTR, WORD, WORD) { return WN_NOT_SUPPORTED; }
 
-// Only NFS printer connections have a queue the server could cancel in; the
-// NFS client device is absent, so no queue is found.
-WORD WNETCANCELJOB(LPSTR, WORD) { return WN_BAD_QUEUE; }
+// Only NFS printer connections have a queue; no job is cancelled in it.
+WORD WNETCANCELJOB(LPSTR queue, WORD) {
+  bool found = false;
+  if (queue) {
+    ForEachNfsConnection([&](const NfsRequest& r) {
+      found = r.type == kNfsPrinter && SameNfsLocalName(r.local, queue);
+      return !found;
+    });
+  }
+  return found ? WN_NET_ERROR : WN_BAD_QUEUE;
+}

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "lpr_paths.h"
+#include "nfs_connect.h"
+#include "nfs_device.h"
 #include "port_jobs.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -64,8 +66,35 @@ WORD WNETLOCKQUEUEDATA(LPSTR queue, LPSTR, QUEUESTRUCT** data) {
     *data = &no_block_queue;
     return WN_SUCCESS;
   }
-  // Other queues are NFS printers of the NFS client device, absent here.
-  return WN_NOT_CONNECTED;
+  // Other queues are NFS printers of the NFS client device.
+  NfsRequest printer{};
+  bool found = false;
+  ForEachNfsConnection([&](const NfsRequest& r) {
+    found = r.type == kNfsPrinter && SameNfsLocalName(r.local, queue);
+    if (found) printer = r;
+    return !found;
+  });
+  if (!found) return WN_NOT_CONNECTED;
+  if (!(printer.flags & kNfsFlagQueueData)) {
+    *data = &no_block_queue;
+    return WN_SUCCESS;
+  }
+  // The header, then the queue name just behind it.
+  size_t name_length = strnlen(printer.local, sizeof printer.local - 1);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, DWORD(sizeof(QUEUESTRUCT) + name_length + 1));
+  if (!block) return WN_OUT_OF_MEMORY;
+  auto* queue_data = static_cast<QUEUESTRUCT*>(GlobalLock(block));
+  if (!queue_data) {
+    GlobalFree(block);
+    return WN_OUT_OF_MEMORY;
+  }
+  *queue_data = QUEUESTRUCT{WORD(sizeof(QUEUESTRUCT)), 0, 0, 0, 1};
+  char* queue_name = reinterpret_cast<char*>(queue_data + 1);
+  memcpy(queue_name, printer.local, name_length);
+  queue_name[name_length] = 0;
+  held_block = block;
+  *data = queue_data;
+  return WN_SUCCESS;
 }
 
 WORD WNETUNLOCKQUEUEDATA(LPSTR) {

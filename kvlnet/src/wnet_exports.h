@@ -41,3 +41,5 @@ int ShowNetErrorBox(WORD code);
 
 // The user name of connections ([NFS_Options] UserName, at most 31 characters).
 void SetDriverUserName(LPCSTR name);
+// The result of the most recent WNETADDCONNECTION.
+WORD LastConnectionResult();

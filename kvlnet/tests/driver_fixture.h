@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -58,17 +59,26 @@ class Boxes {
   std::vector<std::string> texts_;
 };
 
-// settings: extra WIN16.INI lines; network: [Network] entries of VANTREL.INI
-// written before the driver loads.
+// settings: extra WIN16.INI lines; network and options: [Network] and
+// [NFS_Options] entries of VANTREL.INI written before the driver loads;
+// devices: the [386Enh] device= lines of SYSTEM.INI; boot: more SYSTEM.INI
+// [boot] lines.
 class Driver {
  public:
   Driver(const std::vector<win16test::IniSetting>& settings = {},
          const std::vector<std::pair<std::string, std::string>>& network = {},
-         const std::vector<std::pair<std::string, std::string>>& options = {})
+         const std::vector<std::pair<std::string, std::string>>& options = {},
+         const std::vector<std::string>& devices = {"KVLLPR.386"},
+         const std::vector<std::pair<std::string, std::string>>& boot = {})
       : session_(settings) {
     win16::SetModalHook(&Boxes::Record, &boxes_);
-    EXPECT_TRUE(WritePrivateProfileString("386Enh", "device", "KVLLPR.386", "SYSTEM.INI"));
-    EXPECT_TRUE(WritePrivateProfileString("boot", "network.drv", "kvlnet.drv", "SYSTEM.INI"));
+    {
+      std::ofstream ini(session_.HostPath("WINDOWS/SYSTEM.INI"), std::ios::binary | std::ios::trunc);
+      ini << "[boot]\r\nnetwork.drv=kvlnet.drv\r\n";
+      for (auto& [key, value] : boot) ini << key << "=" << value << "\r\n";
+      ini << "\r\n[386Enh]\r\n";
+      for (const std::string& device : devices) ini << "device=" << device << "\r\n";
+    }
     for (auto& [key, value] : network) WritePrivateProfileString("Network", key.c_str(), value.c_str(), "VANTREL.INI");
     for (auto& [key, value] : options)
       WritePrivateProfileString("NFS_Options", key.c_str(), value.c_str(), "VANTREL.INI");
@@ -96,6 +106,11 @@ class Driver {
     get(20, wnet_.GetErrorText);
   }
   const Wnet& wnet() const { return wnet_; }
+  // FreeLibrary: the driver's exit procedure runs.
+  void Unload() {
+    if (instance_ >= 32) FreeLibrary(instance_);
+    instance_ = 0;
+  }
   Boxes& boxes() { return boxes_; }
   win16test::Session& session() { return session_; }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialog_ids.h"
+#include "dos/drive_backend.h"
 #include "win16test/dialogs.h"
 #include "win16test/testing.h"
 #include "win/dosrt.h"
@@ -73,6 +74,45 @@ TEST(ListBox, DirListsFilesDirectoriesAndDrivesByTheirAttributes) {
   SendMessage(list, LB_DIR, DDL_READWRITE, LPARAM("*.TXT"));
   EXPECT_EQ(Items(list), (std::vector<std::string>{"[..]", "[other.dir]", "[sub]", "a.txt", "b.txt"}));
   EXPECT_EQ(SendMessage(list, LB_DIR, 0, LPARAM("Q:\\*.*")), LB_ERR);
+}
+
+// A drive that only a network device serves (no entry in the drive table).
+class EmptyShare : public win16::dos::DriveBackend {
+ public:
+  int Open(const win16::dos::BackendPath&, const win16::dos::OpenRequest&, uint64_t*) override { return 2; }
+  int Read(uint64_t, void*, size_t, size_t*) override { return 6; }
+  int Write(uint64_t, const void*, size_t, size_t*) override { return 6; }
+  int Seek(uint64_t, int64_t, int, uint64_t*) override { return 6; }
+  int Length(uint64_t, uint64_t*) override { return 6; }
+  int Truncate(uint64_t) override { return 6; }
+  int Close(uint64_t) override { return 6; }
+  int List(const win16::dos::BackendPath&, std::vector<win16::dos::BackendEntry>* entries) override {
+    entries->clear();
+    return 0;
+  }
+  int Stat(const win16::dos::BackendPath&, win16::dos::BackendStat* stat) override {
+    stat->directory = true;
+    return 0;
+  }
+  int MakeDirectory(const win16::dos::BackendPath&) override { return 5; }
+  int RemoveDirectory(const win16::dos::BackendPath&) override { return 5; }
+  int Remove(const win16::dos::BackendPath&) override { return 5; }
+  int Rename(const win16::dos::BackendPath&, const win16::dos::BackendPath&) override { return 5; }
+  int Space(uint64_t* total, uint64_t* free) override {
+    *total = *free = 0;
+    return 0;
+  }
+};
+
+TEST(ListBox, DirListsTheDrivesANetworkDeviceServes) {
+  Session session;
+  CallerWindow caller;
+  win16::dos::AttachDriveBackend(5, std::make_shared<EmptyShare>());
+  HWND list = MakeList(caller.hwnd(), LBS_SORT);
+  SendMessage(list, LB_DIR, DDL_EXCLUSIVE | DDL_DRIVES, LPARAM("*"));
+  EXPECT_EQ(Items(list), (std::vector<std::string>{"[-c-]", "[-f-]"}));
+  DestroyWindow(list);
+  win16::dos::DetachDriveBackend(5);
 }
 
 TEST(ListBox, SortsCaseBlindAndFullDataGivesErrSpace) {

@@ -61,6 +61,10 @@ std::string HostsFilePath(const HostsFileSettings& settings, const std::string& 
 // cannot be opened. The entry and its names are valid until the next call.
 hostent* GetHostsEntry(HostsFileReader& reader);
 
+// The address field of the entry GetHostsEntry gave last, as the line has
+// it (not interpreted); "" when there is none.
+std::string HostsEntryAddress(const HostsFileReader& reader);
+
 // Closes the file when it is open, so that the next GetHostsEntry starts at
 // the top: 0, or -1 when closing failed.
 int CloseHostsFile(HostsFileReader& reader);

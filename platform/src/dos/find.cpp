@@ -5,11 +5,13 @@
 // "*.*" matches every name and "*." the names without an extension.
 //
 // Host names that are valid 8.3 names are listed in their own case, every
-// other host entry under its alias (dos/aliases.h); "." and ".." come first in a directory other than a root. Directories and
-// hidden or system entries are listed only when asked for. A search is
-// taken as a snapshot at findfirst; its state is named by a number kept in
-// the record's reserved bytes, and the oldest of too many unfinished
-// searches is dropped.
+// other host entry under its alias (dos/aliases.h); "." and ".." come first
+// in a directory other than a root. Directories and hidden or system
+// entries are listed only when asked for; a search for the volume label
+// alone gives the drive's label (dos/volume_labels.h). A search is taken as
+// a snapshot at findfirst; its state is named by a number kept in the
+// record's reserved bytes, and the oldest of too many unfinished searches
+// is dropped.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -24,6 +26,8 @@
 #include "dos/aliases.h"
 #include "dos/drive_backend.h"
 #include "dos/paths.h"
+#include "dos/search_pattern.h"
+#include "dos/volume_labels.h"
 #include "kernel/ansi_case.h"
 #include "win/dosrt.h"
 
@@ -45,7 +49,33 @@ Searches& State() {
   return searches;
 }
 
-using Chars11 = std::array<char, 11>;  // the eleven characters of an 8.3 name
+void DosTime(time_t t, unsigned short* wr_time, unsigned short* wr_date) {
+  struct tm tm {};
+  localtime_r(&t, &tm);
+  if (tm.tm_year < 80) {
+    *wr_time = 0;
+    *wr_date = (1 << 5) | 1;  // 1980-01-01
+    return;
+  }
+  *wr_time = static_cast<unsigned short>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  *wr_date = static_cast<unsigned short>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+}
+
+unsigned Fail(unsigned dos_error) {
+  errno = ENOENT;
+  return dos_error;
+}
+
+void Give(find_t* buffer, const find_t& entry, uint32_t id) {
+  *buffer = entry;
+  std::memset(buffer->reserved, 0, sizeof buffer->reserved);
+  std::memcpy(buffer->reserved, kMagic, sizeof kMagic);
+  std::memcpy(buffer->reserved + sizeof kMagic, &id, sizeof id);
+}
+
+}  // namespace
+
+namespace win16::dos {
 
 // A pattern as eleven characters with '*' spread into '?'.
 Chars11 AsPattern(std::string_view pattern) {
@@ -79,31 +109,7 @@ bool Matches(const Chars11& pattern, const Chars11& name) {
   return true;
 }
 
-void DosTime(time_t t, unsigned short* wr_time, unsigned short* wr_date) {
-  struct tm tm {};
-  localtime_r(&t, &tm);
-  if (tm.tm_year < 80) {
-    *wr_time = 0;
-    *wr_date = (1 << 5) | 1;  // 1980-01-01
-    return;
-  }
-  *wr_time = static_cast<unsigned short>((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
-  *wr_date = static_cast<unsigned short>(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
-}
-
-unsigned Fail(unsigned dos_error) {
-  errno = ENOENT;
-  return dos_error;
-}
-
-void Give(find_t* buffer, const find_t& entry, uint32_t id) {
-  *buffer = entry;
-  std::memset(buffer->reserved, 0, sizeof buffer->reserved);
-  std::memcpy(buffer->reserved, kMagic, sizeof kMagic);
-  std::memcpy(buffer->reserved + sizeof kMagic, &id, sizeof id);
-}
-
-}  // namespace
+}  // namespace win16::dos
 
 unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* buffer) {
   if (!path || !buffer) return Fail(kErrorFileNotFound);
@@ -115,8 +121,8 @@ unsigned _dos_findfirst(const char* path, unsigned attributes, struct find_t* bu
   std::string_view pattern = cut == std::string_view::npos ? full : full.substr(cut + 1);
   if (dir.size() == 2 && dir[1] == ':') dir += '.';
   if (pattern.empty() || pattern.size() > 12) return Fail(kErrorFileNotFound);
-  // A search for the volume label alone finds none: the drives have no label.
-  if (attributes == _A_VOLID) return Fail(kErrorNoMoreFiles);
+  // A search for the volume label alone finds the label of the drive.
+  if (attributes == _A_VOLID) return FindVolumeLabel(dir, pattern, buffer);
 
   int error = 0;
   auto where = Resolve(dir, &error);

@@ -1,6 +1,7 @@
 # vantrel_resources(target script.rc [MODULE name] [LIBRARY] [INCLUDES dir...])
-# Compiles a resource script into the target: the layer's headers and the
-# given directories are the include path (the script's own directory comes
+# Compiles a resource script into the target: the given directories, the
+# layer's headers and the shared desktop helpers' headers and pictures
+# (common/include, common/res) are the include path (the script's own directory comes
 # first for quoted names); the compile runs again when the script, anything
 # it includes or a picture file it names changes. MODULE is the module name
 # the resources register under (default: the target's OUTPUT_NAME); LIBRARY
@@ -17,7 +18,8 @@ function(vantrel_resources target script)
   endif()
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_${base}_res.cpp)
   set(args)
-  foreach(dir ${RES_INCLUDES} ${PROJECT_SOURCE_DIR}/platform/include)
+  foreach(dir ${RES_INCLUDES} ${PROJECT_SOURCE_DIR}/platform/include ${PROJECT_SOURCE_DIR}/common/include
+              ${PROJECT_SOURCE_DIR}/common/res)
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND args -I ${dir})
   endforeach()

@@ -165,7 +165,12 @@ void Paint(HWND hwnd, const List& l, HDC hdc) {
   HGDIOBJ old = SelectObject(hdc, FontOrSystem(l.font));
   HBRUSH back = ControlColors(hwnd, hdc, CTLCOLOR_LISTBOX);
   RECT r = ClientRect(hwnd);
-  FillRect(hdc, &r, back);
+  // The owner draws its items whole, over what they showed before (a drag's
+  // drop-target mark is drawn so); only the rest of the list is filled.
+  RECT fill = r;
+  if (OwnerDraw(hwnd) && !Columns(hwnd) && !l.items.empty())
+    fill.top = int16_t(std::clamp((Count(l) - l.top) * l.item_height, 0, int(r.bottom)));
+  if (fill.top < fill.bottom) FillRect(hdc, &fill, back);
   if (l.items.empty()) {
     if (OwnerDraw(hwnd) && l.focus) DrawItem(hwnd, l, hdc, -1, ODA_DRAWENTIRE);
   } else {

@@ -2,10 +2,12 @@
 // current drive and directory) is searched with the attributes asked for.
 // Plain files come unless DDL_EXCLUSIVE asks for only the kinds named;
 // read-only, hidden and system files and archive files by their flags;
-// directories as "[name]" ("[..]" included, "." never); drives as "[-c-]".
+// directories as "[name]" ("[..]" included, "." never); drives as "[-c-]",
+// those of the drive table and those a network device serves.
 #include <algorithm>
 #include <cctype>
 
+#include "dos/drive_backend.h"
 #include "dos/paths.h"
 #include "user/controls/listbox.h"
 #include "win/dosrt.h"
@@ -46,7 +48,7 @@ bool DirectoryEntries(const std::string& spec, UINT attributes, std::vector<std:
   if (attributes & DDL_DRIVES) {
     for (int d = 0; d < 26; ++d) {
       auto drive = dos::DriveInfo(d);
-      if (drive && drive->exists) entries->push_back(std::string("[-") + char('a' + d) + "-]");
+      if ((drive && drive->exists) || dos::DriveBackendOf(d)) entries->push_back(std::string("[-") + char('a' + d) + "-]");
     }
   }
   return true;
