@@ -2,6 +2,8 @@
 // checked by what each window is asked to paint and by the screen's pixels
 // as they are invalidated, moved, hidden and destroyed; the place of
 // WM_PAINT in the queue; placement of a minimized window.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -90,6 +92,34 @@ TEST(ScreenPainting, OverlappingWindowsAndAChildPaintWhatShows) {
   InvalidateRect(a, &part, FALSE);
   UpdateWindow(a);
   EXPECT_EQ(Painted(names), (std::vector<std::string>{"A:0,0,20,20"}));
+}
+
+// A parent that clips its children, moved with its child inside it: both
+// are painted where they now are, the child over its parent's place.
+TEST(ScreenPainting, ChildOfAMovedClippingParentPaintsAgain) {
+  win16test::Session session;
+  Log().clear();
+  RegisterRecorded(session.instance());
+  HWND top = CreateWindow("Recorded", "T", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, session.instance(), nullptr);
+  HWND bar = CreateWindow("Recorded", "P", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 30, top, HMENU(1),
+                          session.instance(), nullptr);
+  HWND inner = CreateWindow("Recorded", "C", WS_CHILD | WS_VISIBLE, 5, 5, 40, 20, bar, HMENU(2), session.instance(), nullptr);
+  std::map<HWND, std::string> names{{top, "T"}, {bar, "P"}, {inner, "C"}};
+  const COLORREF red = RGB(200, 0, 0), green = RGB(0, 200, 0), blue = RGB(0, 0, 200);
+  Colours()[top] = red;
+  Colours()[bar] = green;
+  Colours()[inner] = blue;
+  win16test::SettleInput();
+  EXPECT_EQ(ScreenPixel(10, 10), blue);
+
+  Log().clear();
+  MoveWindow(bar, 0, 50, 300, 30, TRUE);
+  win16test::SettleInput();
+  auto painted = Painted(names);
+  EXPECT_NE(std::find(painted.begin(), painted.end(), "C:0,0,40,20"), painted.end()) << "the child moved too";
+  EXPECT_EQ(ScreenPixel(10, 60), blue);
+  EXPECT_EQ(ScreenPixel(100, 60), green);
+  EXPECT_EQ(ScreenPixel(10, 10), red) << "the old place is the top window's again";
 }
 
 TEST(ScreenPainting, PaintComesAfterPostedAndInputMessagesAndBeforeTimers) {

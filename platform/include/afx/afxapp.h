@@ -63,6 +63,17 @@ class CWinApp : public CCmdTarget {
   const CString& GetRecentFile(int nIndex) const;  // 0-based; empty when none
   enum { nRecentFiles = 4 };
 
+  // Help: WinHelp of the program's help file (m_pszHelpFilePath, the
+  // module's path with the extension .HLP) for the main window. A failure
+  // is told with the framework's box.
+  virtual void WinHelp(DWORD dwData, UINT nCmd = HELP_CONTEXT);
+  LPCSTR m_pszHelpFilePath = nullptr;
+  // The framework's help commands: the index (ID_HELP_INDEX, ID_HELP,
+  // ID_DEFAULT_HELP) and help on help (ID_HELP_USING).
+  void OnHelpIndex();
+  void OnHelpUsing();
+  void OnHelp();
+
   // The colours the task's dialogs and message boxes answer WM_CTLCOLOR
   // with (light grey, black text by default, as RGB values).
   void SetDialogBkColor(COLORREF clrCtlBk = 0x00C0C0C0, COLORREF clrCtlText = 0x00000000);
@@ -96,6 +107,7 @@ class CWinApp : public CCmdTarget {
   CString m_strAppName;
   CString m_strExeName;
   CString m_strProfileName;
+  CString m_strHelpFilePath;
   bool m_bRecentLoaded = false;
 };
 

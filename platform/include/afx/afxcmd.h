@@ -95,6 +95,13 @@ class CCmdTarget : public CObject {
 
   static const AFX_MSGMAP* GetThisMessageMap();
   virtual const AFX_MSGMAP* GetMessageMap() const;
+
+  // The task's wait cursor, counted: the first Begin shows the hourglass,
+  // the End that matches it brings back the cursor it replaced; Restore
+  // shows the hourglass again while a Begin is open (after a message box).
+  void BeginWaitCursor();
+  void EndWaitCursor();
+  void RestoreWaitCursor();
 };
 
 // The first entry for a message (and, for WM_COMMAND, a code and id) in the

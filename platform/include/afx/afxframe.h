@@ -5,6 +5,7 @@
 // application, and runs the update-UI pass of its menus.
 #pragma once
 
+#include "afx/afxres.h"
 #include "afx/afxwnd.h"
 
 class CDocument;
@@ -63,6 +64,24 @@ class CFrameWnd : public CWnd {
   virtual CDocument* GetActiveDocument();
   // Runs the update-UI pass for one popup menu's items.
   void OnInitMenuPopup(HMENU hMenu, UINT nIndex, BOOL bSysMenu);
+
+  // Control bars: shown or hidden, then the layout again.
+  void ShowControlBar(class CControlBar* pBar, BOOL bShow, BOOL bDelay = FALSE);
+  // ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR: the bar of that id shown or
+  // hidden; its menu item checked while it shows.
+  BOOL OnBarCheck(UINT nID);
+  void OnViewToolBar() { OnBarCheck(ID_VIEW_TOOLBAR); }
+  void OnViewStatusBar() { OnBarCheck(ID_VIEW_STATUS_BAR); }
+  void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+  // The lock-key indicators: enabled (shown) while the key is toggled on.
+  void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+  // WM_SETMESSAGESTRING: a string id (wParam) or a text (lParam) for the
+  // status bar's first pane.
+  LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  // Dropped files: the first one is opened as the document.
+  void OnDropFiles(HANDLE hDropInfo);
+  // The hourglass while a wait cursor is open.
+  BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
 
   // Map handlers.
   int OnCreate(LPCREATESTRUCT lpcs);

@@ -61,6 +61,9 @@ class CBitmap : public CGdiObject {
     return Attach(::CreateBitmap(nWidth, nHeight, nPlanes, nBitcount, lpBits));
   }
   BOOL CreateCompatibleBitmap(class CDC* pDC, int nWidth, int nHeight);
+  // A bitmap of the resource handle's module.
+  BOOL LoadBitmap(LPCSTR lpszResourceName);
+  BOOL LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCE(nIDResource)); }
   static CBitmap* FromHandle(HBITMAP h);
 };
 

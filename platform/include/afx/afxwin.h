@@ -2,7 +2,8 @@
 // CString, collections, files and archives, exceptions, command targets
 // with message maps and command UI, geometry, the application object,
 // windows and drawing objects, frames, views, documents and templates,
-// dialogs with data exchange, the standard controls.
+// dialogs with data exchange, the standard controls, control bars,
+// splitters and form views.
 #pragma once
 
 #include "windows.h"
@@ -24,3 +25,4 @@
 #include "afx/afxdoc.h"
 #include "afx/afxdlg.h"
 #include "afx/afxctl.h"
+#include "afx/afxext.h"

@@ -32,6 +32,10 @@ struct AfxTaskState {
   std::map<HWND, CWnd*> windows;
   CWnd* pWndInit = nullptr;
   std::list<CString> classNames;
+  // The wait cursor: how many BeginWaitCursor calls are open, and the
+  // cursor the first one replaced.
+  int nWaitCursorCount = 0;
+  HCURSOR hcurWaitCursorRestore = 0;
   // Document templates the application added, in order.
   std::list<CDocTemplate*> templates;
 
@@ -60,3 +64,6 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
 // WM_DRAWITEM or WM_MEASUREITEM of a parent to its list or combo box's
 // object; FALSE when the control has none.
 BOOL AfxReflectOwnerDraw(HWND hWndParent, UINT message, LPARAM lParam);
+// WM_CTLCOLOR of a dialog or form: the colours of SetDialogBkColor for the
+// dialog, its statics and buttons; FALSE when they do not apply.
+BOOL AfxDialogCtlColor(WPARAM wParam, LPARAM lParam, LRESULT* pResult);

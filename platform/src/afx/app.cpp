@@ -46,6 +46,14 @@ void CWinApp::SetInstanceData(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPST
   if (dot >= 0) name = name.Left(dot);
   m_strExeName = name;
   m_pszExeName = m_strExeName;
+  if (!m_pszHelpFilePath) {
+    // The help file sits beside the module: its path with ".HLP".
+    CString help(path, n);
+    int helpDot = help.ReverseFind('.');
+    if (helpDot > start) help = help.Left(helpDot);
+    m_strHelpFilePath = help + ".HLP";
+    m_pszHelpFilePath = m_strHelpFilePath;
+  }
   if (!m_pszProfileName) {
     m_strProfileName = m_strExeName + ".INI";
     m_pszProfileName = m_strProfileName;

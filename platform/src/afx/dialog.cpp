@@ -56,23 +56,28 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT r = 0;
   if (OnWndMsg(message, wParam, lParam, &r)) return r;
   m_bDefaulted = TRUE;
-  // The colours of SetDialogBkColor for the dialog, its statics and buttons.
+  r = 0;
+  if (message == WM_CTLCOLOR && AfxDialogCtlColor(wParam, lParam, &r)) m_bDefaulted = FALSE;
+  return r;
+}
+
+// The colours of SetDialogBkColor for the dialog, its statics and buttons.
+BOOL AfxDialogCtlColor(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   COLORREF bk = 0, text = 0;
   int type = HIWORD(lParam);
-  if (message == WM_CTLCOLOR && AfxGetDialogColors(&bk, &text) &&
-      (type == CTLCOLOR_DLG || type == CTLCOLOR_STATIC || type == CTLCOLOR_BTN || type == CTLCOLOR_MSGBOX)) {
-    AfxTaskState& state = AfxGetTaskState();
-    if (!state.dlgBrush || state.dlgBrushColor != bk) {
-      if (state.dlgBrush) ::DeleteObject(state.dlgBrush);
-      state.dlgBrush = ::CreateSolidBrush(bk);
-      state.dlgBrushColor = bk;
-    }
-    ::SetBkColor(static_cast<HDC>(wParam), bk);
-    ::SetTextColor(static_cast<HDC>(wParam), text);
-    m_bDefaulted = FALSE;
-    return state.dlgBrush;
+  if (!AfxGetDialogColors(&bk, &text) ||
+      !(type == CTLCOLOR_DLG || type == CTLCOLOR_STATIC || type == CTLCOLOR_BTN || type == CTLCOLOR_MSGBOX))
+    return FALSE;
+  AfxTaskState& state = AfxGetTaskState();
+  if (!state.dlgBrush || state.dlgBrushColor != bk) {
+    if (state.dlgBrush) ::DeleteObject(state.dlgBrush);
+    state.dlgBrush = ::CreateSolidBrush(bk);
+    state.dlgBrushColor = bk;
   }
-  return 0;
+  ::SetBkColor(static_cast<HDC>(wParam), bk);
+  ::SetTextColor(static_cast<HDC>(wParam), text);
+  *pResult = state.dlgBrush;
+  return TRUE;
 }
 
 // What the map leaves goes back to the dialog manager's defaults.

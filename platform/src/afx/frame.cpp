@@ -1,6 +1,7 @@
 // CFrameWnd: loading the frame from its resource, its client view, layout,
 // title, the command route, menus' update-UI pass, close and end of session.
 #include "afx/afxdoc.h"
+#include "afx/afxext.h"
 #include "afx/afxres.h"
 #include "afx/afxview.h"
 #include "afx_internal.h"
@@ -16,6 +17,16 @@ ON_WM_SETFOCUS()
 ON_WM_ACTIVATE()
 ON_WM_QUERYENDSESSION()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_WM_DROPFILES()
+ON_WM_SETCURSOR()
+ON_COMMAND(ID_VIEW_TOOLBAR, OnViewToolBar)
+ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -134,11 +145,13 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
   return pView;
 }
 
+// The control bars along the edges, the client view in the rest.
 void CFrameWnd::RecalcLayout(BOOL) {
-  HWND hPane = AfxGetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
-  if (!hPane) return;
   RECT rc;
   ::GetClientRect(m_hWnd, &rc);
+  AfxLayoutControlBars(m_hWnd, &rc);
+  HWND hPane = AfxGetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+  if (!hPane) return;
   ::MoveWindow(hPane, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
 }
 
@@ -157,10 +170,15 @@ CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive
 
 void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
   if (!m_pViewActive) {
-    CView* pView = dynamic_cast<CView*>(FromHandlePermanent(AfxGetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST)));
+    // The first pane: the client view, or the first pane of a splitter
+    // in its place.
+    HWND hPane = AfxGetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+    CView* pView = dynamic_cast<CView*>(FromHandlePermanent(hPane));
+    if (!pView && hPane) pView = dynamic_cast<CView*>(FromHandlePermanent(AfxGetDlgItem(hPane, AFX_IDW_PANE_FIRST)));
     if (pView) SetActiveView(pView, FALSE);
   }
   SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
+  SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
   if (bMakeVisible) {
     int nCmdShow = -1;
     CWinApp* app = AfxGetApp();

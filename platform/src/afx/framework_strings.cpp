@@ -14,6 +14,9 @@ struct BuiltinString {
 
 constexpr BuiltinString kBuiltinStrings[] = {
     {AFX_IDS_IDLEMESSAGE, "Ready"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
     {AFX_IDS_OPENFILE, "File Open"},
     {AFX_IDS_SAVEFILE, "Save As"},
     {AFX_IDS_ALLFILTER, "All Files (*.*)"},

@@ -27,7 +27,7 @@ bool PlaceWindow(HWND hwnd, HWND insert_after, const RECT* new_rect, UINT flags,
   auto w = FindWindowRecord(hwnd);
   if (!w || w->destroying || IsDesktop(hwnd)) return false;
   bool was_shown = ShownOnScreen(hwnd);
-  Region before = was_shown ? VisibleRegion(hwnd, false) : Region{};
+  Region before = was_shown ? VisibleRegion(hwnd, false, true) : Region{};
   RECT old_rect = w->rect;
   RECT old_client = w->client;
   DWORD old_style = w->style;
@@ -48,13 +48,13 @@ bool PlaceWindow(HWND hwnd, HWND insert_after, const RECT* new_rect, UINT flags,
   bool shown = ShownOnScreen(hwnd);
 
   if (!(flags & SWP_NOREDRAW)) {
-    Region after = shown ? VisibleRegion(hwnd, false) : Region{};
+    Region after = shown ? VisibleRegion(hwnd, false, true) : Region{};
     Region uncovered = before;
     RegionSubtractRegion(uncovered, after);
     if (!uncovered.empty()) InvalidateScreen(uncovered, hwnd);
     if (shown) {
       if (!was_shown || moved || sized || frame_changed) {
-        Invalidate(hwnd, nullptr, true, true);
+        Invalidate(hwnd, nullptr, true, true, true);
         InvalidateFrame(hwnd);
       } else {
         // Raised: only what was covered before.
@@ -152,9 +152,9 @@ HWND SetParent(HWND child, HWND parent) {
   if (IsDesktop(parent)) parent = 0;
   if (old == parent) return old ? old : DesktopWindow();
   bool shown = ShownOnScreen(child);
-  Region before = shown ? VisibleRegion(child, false) : Region{};
+  Region before = shown ? VisibleRegion(child, false, true) : Region{};
   Relink(child, parent);
   if (!before.empty()) InvalidateScreen(before, child);
-  if (ShownOnScreen(child)) Invalidate(child, nullptr, true, true), InvalidateFrame(child);
+  if (ShownOnScreen(child)) Invalidate(child, nullptr, true, true, true), InvalidateFrame(child);
   return old ? old : DesktopWindow();
 }

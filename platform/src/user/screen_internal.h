@@ -83,10 +83,14 @@ void PaintFrame(HWND hwnd);
 
 // ---- Painting (update_region.cpp, painting.cpp, visible_region.cpp) -------
 // The part of the screen where the window, or its client area, shows.
-Region VisibleRegion(HWND hwnd, bool client_only);
+// with_children: the window's children count as the window even when it
+// clips them (the place a window and everything in it takes).
+Region VisibleRegion(HWND hwnd, bool client_only, bool with_children = false);
 // Adds a rectangle (client co-ordinates) to a window's update region, and to
 // its children's unless the window clips them.
-void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children);
+// descendants: every window inside it as well, whatever their own styles
+// (it moved or appeared, and they with it).
+void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children, bool descendants = false);
 void InvalidateFrame(HWND hwnd);
 // Invalidates whatever now shows in part of the screen that a window left.
 void InvalidateScreen(const Region& screen_area, HWND except);

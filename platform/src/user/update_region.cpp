@@ -38,7 +38,11 @@ std::vector<HWND> AllWindowsTopDown() {
   return out;
 }
 
-void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children) {
+namespace {
+
+// covered: an ancestor without WS_CLIPCHILDREN paints over the window's
+// children as well, whatever the window's own style says.
+void InvalidateTree(HWND hwnd, const RECT* client_rect, bool erase, bool children, bool covered) {
   auto w = FindWindowRecord(hwnd);
   if (!w || w->destroying || !ShownOnScreen(hwnd)) return;
   RECT cs = ClientScreenRect(hwnd);
@@ -53,7 +57,7 @@ void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children) {
   }
   if (added && erase) w->erase = true;
   if (added) Wake(*w);
-  if (!children || (w->style & WS_CLIPCHILDREN)) return;
+  if (!children || ((w->style & WS_CLIPCHILDREN) && !covered)) return;
   RECT screen_r = RectOffset(r, cs.left, cs.top);
   for (HWND child : ZOrder(hwnd)) {
     if (!ShownOnScreen(child)) continue;
@@ -62,7 +66,7 @@ void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children) {
     RECT cc = ClientScreenRect(child), inner;
     if (RectIntersect(cc, part, &inner)) {
       RECT local = RectOffset(inner, -cc.left, -cc.top);
-      Invalidate(child, &local, erase, true);
+      InvalidateTree(child, &local, erase, true, true);
     }
     auto c = FindWindowRecord(child);
     if (c && HasFrame(*c)) {
@@ -71,6 +75,12 @@ void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children) {
       if (!frame.empty()) InvalidateFrame(child);
     }
   }
+}
+
+}  // namespace
+
+void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children, bool descendants) {
+  InvalidateTree(hwnd, client_rect, erase, children, descendants);
 }
 
 void InvalidateFrame(HWND hwnd) {

@@ -19,7 +19,7 @@ void SubtractShownSiblingsAbove(Region& region, HWND hwnd, HWND parent) {
 
 }  // namespace
 
-Region VisibleRegion(HWND hwnd, bool client_only) {
+Region VisibleRegion(HWND hwnd, bool client_only, bool with_children) {
   auto w = FindWindowRecord(hwnd);
   if (!w || w->destroying || !ShownOnScreen(hwnd)) return {};
   Region region;
@@ -31,7 +31,7 @@ Region VisibleRegion(HWND hwnd, bool client_only) {
       if (ShownOnScreen(top)) RegionSubtract(region, WindowScreenRect(top));
     return region;
   }
-  if (w->style & WS_CLIPCHILDREN) {
+  if ((w->style & WS_CLIPCHILDREN) && !with_children) {
     for (HWND child : ZOrder(hwnd))
       if (ShownOnScreen(child)) RegionSubtract(region, WindowScreenRect(child));
   }
