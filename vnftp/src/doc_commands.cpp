@@ -131,10 +131,10 @@ void CVnftpDoc::OnCancelOperation() {
   if (AfxMessageBox(61316, MB_YESNO) != IDYES) return;
   m_nRunningType = m_nTransferType;
   m_bReady = 1;
-  WaitCursorOn();
+  AfxGetApp()->BeginWaitCursor();
   ShowStatusString(43);
   FTPCANCEL(m_hFtp);
-  WaitCursorOff();
+  AfxGetApp()->EndWaitCursor();
   ShowStatusString(59177);
   if (m_nState == kStateConnecting) {
     m_nState = kStateNothing;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "afx/afxwin.h"
-#include "bar_standins.h"
+#include "afx/afxext.h"
 
 class CLogWindow;
 
@@ -44,18 +44,17 @@ class CSplitWnd1 : public CFrameWnd {
   CSplitWnd1();
   ~CSplitWnd1() override;
 
-  CSplitterStandIn m_wndSplitter;
+  CSplitterWnd m_wndSplitter;
   CComboBox m_wndCommand;
   CComboBox m_wndDrives;
-  CStatusBarStandIn m_wndStatusBar;
+  CStatusBar m_wndStatusBar;
   CWnd m_wndCommandEdit;
-  CToolBarStandIn m_wndToolBar;
+  CToolBar m_wndToolBar;
   CLogWindow* m_pProtocolLog = nullptr;
   CLogWindow* m_pListingLog = nullptr;
   CDialog* m_pCommandEntry = nullptr;
 
   BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
-  void RecalcLayout(BOOL bNotify = TRUE) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // The log windows: wParam 1 = the listing output window, else the protocol log.

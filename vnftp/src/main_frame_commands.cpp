@@ -268,7 +268,7 @@ void CSplitWnd1::OnTimer(UINT) { ShowTransferCount(); }
 
 void CSplitWnd1::OnUpdateProgress(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
-  pCmdUI->SetText(m_wndStatusBar.GetPaneText(1).c_str());
+  pCmdUI->SetText(m_wndStatusBar.GetPaneText(1));
 }
 
 void CSplitWnd1::OnUpdateTypePane(CCmdUI* pCmdUI) {
@@ -281,7 +281,7 @@ void CSplitWnd1::OnUpdateTypePane(CCmdUI* pCmdUI) {
     type = doc->m_nRunningType;
   pCmdUI->Enable(TRUE);
   if (type == 0) {
-    pCmdUI->SetText(m_wndStatusBar.GetPaneText(2).c_str());
+    pCmdUI->SetText(m_wndStatusBar.GetPaneText(2));
     return;
   }
   pCmdUI->SetText(type == FTPTYPE_ASCII ? "Ascii" : "Binary");

@@ -68,7 +68,7 @@ void CSplitWnd1::FreePictures() {
 
 BOOL CSplitWnd1::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
   LoadPictures();
-  if (!m_wndSplitter.CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, 0xE900)) return FALSE;
+  if (!m_wndSplitter.CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST)) return FALSE;
   SIZE local{600, 130}, remote{600, 200};
   if (!m_wndSplitter.CreateView(0, 0, pContext ? pContext->m_pNewViewClass : RUNTIME_CLASS(CLocalView), local,
                                 pContext))
@@ -81,7 +81,8 @@ BOOL CSplitWnd1::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
 
 int CSplitWnd1::OnCreate(LPCREATESTRUCT lpcs) {
   if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
-  if (!m_wndToolBar.Create(this, 59392) || !m_wndToolBar.LoadBitmap(2) || !m_wndToolBar.SetButtons(kToolBarButtons, 18))
+  if (!m_wndToolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, 59392) || !m_wndToolBar.LoadBitmap(2) ||
+      !m_wndToolBar.SetButtons(kToolBarButtons, 18))
     return -1;
   HWND drives = ::CreateWindow("LISTBOX", "", WS_CHILD | LBS_SORT, 0, 0, 0, 0, m_wndToolBar.m_hWnd,
                                HMENU(IDC_DRIVE_LIST), AfxGetInstanceHandle(), nullptr);
@@ -105,12 +106,12 @@ int CSplitWnd1::OnCreate(LPCREATESTRUCT lpcs) {
   m_wndToolBar.SetButtonInfo(0, IDC_DRIVE_COMBO, TBBS_SEPARATOR, width);
   RECT r;
   m_wndToolBar.GetItemRect(0, &r);
-  m_wndDrives.MoveWindow(r.left + 1, 1 + 2, width - 1, 100);
+  m_wndDrives.MoveWindow(r.left + 1, 1, width - 1, 100);
   // The command line over the place of the last button.
   m_wndToolBar.GetItemRect(17, &r);
   if (!m_wndCommand.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | CBS_DROPDOWN |
                                CBS_AUTOHSCROLL | CBS_SORT,
-                           CRect(r.left, 3, r.left + 240, 200), &m_wndToolBar, IDC_COMMAND_COMBO))
+                           CRect(r.left, 1, r.left + 240, 200), &m_wndToolBar, IDC_COMMAND_COMBO))
     return -1;
   if (HWND edit = ::GetWindow(m_wndCommand.m_hWnd, GW_CHILD)) m_wndCommandEdit.SubclassWindow(edit);
   m_wndToolBar.GetItemRect(9, &m_rcButton9);
@@ -123,32 +124,17 @@ int CSplitWnd1::OnCreate(LPCREATESTRUCT lpcs) {
   m_wndCommand.SetWindowText(prompt);
   int field = int(m_wndCommand.SendMessage(CB_GETITEMHEIGHT, WPARAM(-1), 0));
   m_wndDrives.SendMessage(CB_SETITEMHEIGHT, WPARAM(-1), field);
-  m_wndToolBar.SetHeight(std::max(field + 4, 28));
-  if (!m_wndStatusBar.Create(this, 59393) || !m_wndStatusBar.SetIndicators(kIndicators, 6)) return -1;
+  m_wndToolBar.SetHeight(field + 4);
+  if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, 59393) ||
+      !m_wndStatusBar.SetIndicators(kIndicators, 6))
+    return -1;
   RecalcLayout();
   return 0;
-}
-
-void CSplitWnd1::RecalcLayout(BOOL) {
-  if (!m_wndSplitter.m_hWnd) return;
-  RECT rc;
-  GetClientRect(&rc);
-  int top = 0, bottom = rc.bottom;
-  if (m_wndToolBar.m_hWnd && (m_wndToolBar.GetStyle() & WS_VISIBLE)) {
-    m_wndToolBar.MoveWindow(0, 0, rc.right, m_wndToolBar.GetHeight());
-    top = m_wndToolBar.GetHeight();
-  }
-  if (m_wndStatusBar.m_hWnd && (m_wndStatusBar.GetStyle() & WS_VISIBLE)) {
-    bottom -= m_wndStatusBar.GetHeight();
-    m_wndStatusBar.MoveWindow(0, bottom, rc.right, m_wndStatusBar.GetHeight());
-  }
-  m_wndSplitter.MoveWindow(0, top, rc.right, bottom > top ? bottom - top : 0);
 }
 
 void CSplitWnd1::OnSize(UINT nType, int cx, int cy) {
   CFrameWnd::OnSize(nType, cx, cy);
   if (nType == SIZE_MINIMIZED) return;
-  RecalcLayout();
   if (m_wndCommand.m_hWnd) {
     RECT r;
     m_wndCommand.GetWindowRect(&r);

@@ -207,9 +207,9 @@ void RunLoginSteps(int result) {
         if (!TextToSend(doc->m_strUser, PromptUser, doc->m_strPromptedUser, &text)) return;
         CopyBounded(Program().path_buffer, sizeof Program().path_buffer, text);
         ShowStatusString(52);
-        WaitCursorOn();
+        AfxGetApp()->BeginWaitCursor();
         r = FTPSENDUSERNAME(doc->m_hFtp, Program().path_buffer);
-        WaitCursorOff();
+        AfxGetApp()->EndWaitCursor();
         if (r == 0) {
           step = Step::kLoggedIn;
         } else if (r == FTPRES_NEED_PASSWORD) {
@@ -225,9 +225,9 @@ void RunLoginSteps(int result) {
       case Step::kPassword:
         if (!TextToSend(doc->m_strPassword, PromptPassword, doc->m_strPromptedPassword, &text)) return;
         ShowStatusString(53);
-        WaitCursorOn();
+        AfxGetApp()->BeginWaitCursor();
         r = FTPSENDPASSWORD(doc->m_hFtp, text);
-        WaitCursorOff();
+        AfxGetApp()->EndWaitCursor();
         if (r == 0) {
           step = Step::kLoggedIn;
         } else if (r == FTPRES_NEED_ACCOUNT) {
@@ -240,9 +240,9 @@ void RunLoginSteps(int result) {
         break;
       case Step::kAccount:
         if (!TextToSend(doc->m_strAccount, PromptAccount, doc->m_strPromptedAccount, &text)) return;
-        WaitCursorOn();
+        AfxGetApp()->BeginWaitCursor();
         r = FTPSENDACCOUNT(doc->m_hFtp, text);
-        WaitCursorOff();
+        AfxGetApp()->EndWaitCursor();
         if (r == 0) {
           step = Step::kLoggedIn;
         } else {

@@ -8,74 +8,49 @@
 #include "session_doc.h"
 #include "win/dosrt.h"
 
-// The pane's form: a child dialog filling the view, which draws its
-// owner-drawn lists as plain text lines and passes commands to the view.
-class CPaneForm : public CDialog {
- public:
-  explicit CPaneForm(UINT id) : CDialog(id, nullptr) {}
-  void OnDrawItem(int, DRAWITEMSTRUCT* d) {
-    if (!d || d->itemID == UINT(-1)) return;
-    char text[260] = "";
-    if (::SendMessage(d->hwndItem, LB_GETTEXTLEN, d->itemID, 0) < LRESULT(sizeof text))
-      ::SendMessage(d->hwndItem, LB_GETTEXT, d->itemID, LPARAM(text));
-    bool selected = (d->itemState & ODS_SELECTED) != 0;
-    HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    FillRect(d->hDC, &d->rcItem, brush);
-    DeleteObject(brush);
-    SetBkMode(d->hDC, TRANSPARENT);
-    SetTextColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    TextOut(d->hDC, d->rcItem.left + 2, d->rcItem.top, text, int(std::strlen(text)));
-  }
-  void OnMeasureItem(int, MEASUREITEMSTRUCT* m) {
-    if (m) m->itemHeight = 16;
-  }
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (CWnd* view = GetParent()) return BOOL(view->SendMessage(WM_COMMAND, wParam, lParam));
-    return FALSE;
-  }
-  void OnCancel() override {}
-  void OnOK() override {}
-  void PostNcDestroy() override { delete this; }
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPaneForm, CDialog)
+IMPLEMENT_DYNAMIC(CPaneView, CFormView)
+BEGIN_MESSAGE_MAP(CPaneView, CFormView)
+ON_WM_CREATE()
+ON_WM_SIZE()
 ON_WM_DRAWITEM()
 ON_WM_MEASUREITEM()
 END_MESSAGE_MAP()
 
-IMPLEMENT_DYNAMIC(CPaneView, CView)
-BEGIN_MESSAGE_MAP(CPaneView, CView)
-ON_WM_CREATE()
-ON_WM_SIZE()
-END_MESSAGE_MAP()
-
 CPaneView::~CPaneView() = default;
 
-int CPaneView::OnCreate(LPCREATESTRUCT lpcs) {
-  if (CView::OnCreate(lpcs) == -1) return -1;
-  m_pForm = new CPaneForm(m_nTemplate);
-  if (!m_pForm->Create(m_nTemplate, this)) {
-    delete m_pForm;
-    m_pForm = nullptr;
-    return -1;
-  }
-  m_pForm->ShowWindow(SW_SHOW);
+int CPaneView::OnCreate(LPCREATESTRUCT lpcs) { return CFormView::OnCreate(lpcs); }
+
+void CPaneView::ShowTitle() {
   char title[64] = "";
   AfxLoadString(m_nTitle, title, sizeof title);
   if (CWnd* header = Control(174)) header->SetWindowText(title);
-  return 0;
-}
-
-CWnd* CPaneView::Control(int id) const {
-  if (!m_pForm || !m_pForm->m_hWnd) return nullptr;
-  return m_pForm->GetDlgItem(id);
-}
-
-void CPaneView::OnSize(UINT, int cx, int cy) {
-  if (!m_pForm || !m_pForm->m_hWnd) return;
-  m_pForm->MoveWindow(0, 0, cx, cy);
   LayoutLists();
+}
+
+CWnd* CPaneView::Control(int id) const { return m_hWnd ? GetDlgItem(id) : nullptr; }
+
+// The lists are drawn plainly, one line of text an item.
+void CPaneView::OnDrawItem(int, DRAWITEMSTRUCT* d) {
+  if (!d || d->itemID == UINT(-1)) return;
+  char text[260] = "";
+  if (::SendMessage(d->hwndItem, LB_GETTEXTLEN, d->itemID, 0) < LRESULT(sizeof text))
+    ::SendMessage(d->hwndItem, LB_GETTEXT, d->itemID, LPARAM(text));
+  bool selected = (d->itemState & ODS_SELECTED) != 0;
+  HBRUSH brush = CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  FillRect(d->hDC, &d->rcItem, brush);
+  DeleteObject(brush);
+  SetBkMode(d->hDC, TRANSPARENT);
+  SetTextColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  TextOut(d->hDC, d->rcItem.left + 2, d->rcItem.top, text, int(std::strlen(text)));
+}
+
+void CPaneView::OnMeasureItem(int, MEASUREITEMSTRUCT* m) {
+  if (m) m->itemHeight = 16;
+}
+
+void CPaneView::OnSize(UINT nType, int cx, int cy) {
+  CFormView::OnSize(nType, cx, cy);
+  if (Control(174)) LayoutLists();
 }
 
 void CPaneView::PlaceDirectoryField() {
@@ -83,16 +58,16 @@ void CPaneView::PlaceDirectoryField() {
   CWnd* button = Control(155);
   if (!field || !button) return;
   RECT r, b;
-  m_pForm->GetClientRect(&r);
+  GetClientRect(&r);
   button->GetWindowRect(&b);
-  m_pForm->ScreenToClient(&b);
+  ScreenToClient(&b);
   int left = b.right + 4;
   field->MoveWindow(left, 3, r.right - left - 2, 150);
 }
 
 void CPaneView::LayoutLists() {
   RECT r;
-  m_pForm->GetClientRect(&r);
+  GetClientRect(&r);
   CWnd* header = Control(174);
   CWnd* button = Control(155);
   int headerHeight = 22;
@@ -111,8 +86,6 @@ void CPaneView::ShowFileList(BOOL bLong) {
   if (CWnd* s = Control(IDC_SHORT_LIST)) s->ShowWindow(bLong ? SW_HIDE : SW_SHOW);
 }
 
-void CPaneView::OnDraw(CDC*) {}
-
 // ---- Local pane ------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CLocalView, CPaneView)
@@ -120,6 +93,8 @@ IMPLEMENT_DYNCREATE(CLocalView, CPaneView)
 CLocalView::CLocalView() : CPaneView(108, 19) {}
 
 void CLocalView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  ShowTitle();
   CVnftpDoc* doc = static_cast<CVnftpDoc*>(GetDocument());
   if (!doc) return;
   doc->m_pLocalView = this;
@@ -163,6 +138,8 @@ IMPLEMENT_DYNCREATE(CRemoteView, CPaneView)
 CRemoteView::CRemoteView() : CPaneView(110, 20) {}
 
 void CRemoteView::OnInitialUpdate() {
+  CFormView::OnInitialUpdate();
+  ShowTitle();
   CVnftpDoc* doc = static_cast<CVnftpDoc*>(GetDocument());
   if (!doc) return;
   doc->m_pRemoteView = this;

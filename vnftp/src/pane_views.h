@@ -1,15 +1,13 @@
 // Stand-ins for the two file panes until their own views come: each view
-// shows its form (template 108 local, 110 remote) with the header strip,
-// the directory field, the directory list and the two file lists, lists
-// its side plainly and, for the remote pane, connects on its first display
+// is its form (template 108 local, 110 remote) with the header strip, the
+// directory field, the directory list and the two file lists, lists its
+// side plainly and, for the remote pane, connects on its first display
 // when the session names a host.
 #pragma once
 
-#include "afx/afxwin.h"
+#include "afx/afxext.h"
 
-class CPaneForm;
-
-class CPaneView : public CView {
+class CPaneView : public CFormView {
   DECLARE_DYNAMIC(CPaneView)
  public:
   ~CPaneView() override;
@@ -23,13 +21,14 @@ class CPaneView : public CView {
 
   int OnCreate(LPCREATESTRUCT lpcs);
   void OnSize(UINT nType, int cx, int cy);
-  void OnDraw(CDC* pDC) override;
+  void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);
+  void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
 
  protected:
-  explicit CPaneView(UINT nTemplate, UINT nTitle) : m_nTemplate(nTemplate), m_nTitle(nTitle) {}
+  explicit CPaneView(UINT nTemplate, UINT nTitle) : CFormView(nTemplate), m_nTitle(nTitle) {}
   void LayoutLists();
-  CPaneForm* m_pForm = nullptr;
-  UINT m_nTemplate;
+  // The header's title (string 19 or 20) and the controls' places.
+  void ShowTitle();
   UINT m_nTitle;
   DECLARE_MESSAGE_MAP()
 };

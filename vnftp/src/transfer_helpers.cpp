@@ -251,26 +251,3 @@ FtpResult VerboseOffListingLog() {
   if (frame) frame->m_pListingLog = nullptr;
   return doc && frame ? FTPSETVERBOSE(doc->m_hFtp, FALSE, frame->m_hWnd, WM_FTPVERBOSE) : FtpResult(0);
 }
-
-namespace {
-struct WaitCursorState {
-  int count = 0;
-  HCURSOR before = 0;
-};
-WaitCursorState& WaitCursor() {
-  thread_local WaitCursorState state;
-  return state;
-}
-}  // namespace
-
-void WaitCursorOn() {
-  WaitCursorState& w = WaitCursor();
-  HCURSOR old = SetCursor(LoadCursor(0, IDC_WAIT));
-  if (w.count++ == 0) w.before = old;
-}
-
-void WaitCursorOff() {
-  WaitCursorState& w = WaitCursor();
-  if (w.count == 0) return;
-  if (--w.count == 0) SetCursor(w.before ? w.before : LoadCursor(0, IDC_ARROW));
-}

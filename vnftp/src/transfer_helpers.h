@@ -38,8 +38,3 @@ FtpResult CloseSession();
 void AskRetryLogin();
 FtpResult VerboseOffProtocolLog();
 FtpResult VerboseOffListingLog();
-
-// The wait cursor while a blocking call runs (a stand-in for the
-// framework's own, nested by count).
-void WaitCursorOn();
-void WaitCursorOff();

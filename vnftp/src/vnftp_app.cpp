@@ -162,7 +162,7 @@ void CVnftpApp::SessionIdleSteps() {
   if (state == kStateFinished || state == kStateStopped || state == kStateGoOn || doc->m_nConnection == kNotConnected) {
     char idle[64] = "";
     AfxLoadString(AFX_IDS_IDLEMESSAGE, idle, sizeof idle);
-    if (frame->m_wndStatusBar.GetPaneText(0) != idle) SetStatusText(idle);
+    if (frame->m_wndStatusBar.GetPaneText(0).Compare(idle) != 0) SetStatusText(idle);
     if (doc->m_nConnection == kLoggedIn) doc->m_nState = kStateIdle;
   }
   if (state == kStateFailed) ShowStatusString(59177);

@@ -48,6 +48,7 @@ TEST_F(VnftpLogin, UserAndPasswordLogInAndTheRemoteDirectoryIsListed) {
   EXPECT_TRUE(WaitUntil([&] { return ListItems(PaneControl(1, 186)).size() == 2; }));
   EXPECT_EQ(ListItems(PaneControl(1, 186)), (std::vector<std::string>{"alpha.txt", "beta.bin"}));
   EXPECT_NE(TextOf(frame_).find("127.0.0.1"), std::string::npos) << "the host joins the title: " << TextOf(frame_);
+  EXPECT_EQ(TextOf(PaneControl(1, 148)), "/") << "the remote pane shows the server's directory";
   EXPECT_TRUE(BoxTexts().empty());
 }
 
