@@ -2,11 +2,13 @@
 // with its combos, status bar, the two panes, the command line's words;
 // and the start without its resource library.
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "vnftp_fixture.h"
+#include "win16test/xvfb.h"
 
 namespace {
 
@@ -76,19 +78,47 @@ TEST(VnftpStart, WithoutTheResourceLibraryItSaysSoAndEnds) {
 
 namespace {
 
-// With VNFTP_SCREENSHOT naming a host file, the screen after a login is
-// written there (a picture for people to look at; nothing is checked).
-TEST_F(VnftpFrame, ScreenAfterLoginForPeopleToSee) {
-  const char* path = std::getenv("VNFTP_SCREENSHOT");
-  if (!path) GTEST_SKIP() << "VNFTP_SCREENSHOT not set";
+// An X server of the test's own, named in DISPLAY before the session starts.
+struct XServerFirst {
+  win16test::Xvfb xvfb{1024, 768};
+  XServerFirst() {
+    if (xvfb.ok()) setenv("DISPLAY", xvfb.display().c_str(), 1);
+  }
+};
+
+// The session shown in an X window, as "win --display" shows it.
+class VnftpOnDisplay : public XServerFirst, public VnftpSession {
+ protected:
+  VnftpOnDisplay() : VnftpSession({{"display", "backend", "x11"}}) {}
+};
+
+// After a login the screen shows the frame with its caption, bars and the
+// remote files. With VNFTP_SCREENSHOT naming a host file the picture is
+// kept there for people to look at.
+TEST_F(VnftpOnDisplay, ShowsTheFrameAfterALogin) {
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server: " << xvfb.why();
   StartServer({{"alice", "secret"}});
   std::ofstream(dir_ + "/readme.txt") << "hello\n";
   std::ofstream(dir_ + "/data.bin") << "x";
   Start();
   ConnectThroughDialog("alice", "secret");
   ASSERT_TRUE(WaitLoggedIn());
+  ASSERT_TRUE(WaitUntil([&] { return ListItems(PaneControl(1, 186)).size() == 2; }));
   Settle();
-  ASSERT_TRUE(win16::SaveScreenBitmap(path));
+  const char* keep = std::getenv("VNFTP_SCREENSHOT");
+  std::string path = keep ? keep : win16test::TempDir("vnftp-shot") + "/screen.bmp";
+  ASSERT_TRUE(win16::SaveScreenBitmap(path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  std::string bmp((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const int w = 800, h = 600;
+  const size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
+  ASSERT_EQ(bmp.size(), 54 + row * size_t(h));
+  RECT frame;
+  GetWindowRect(frame_, &frame);
+  int px = (frame.left + frame.right) / 4, py = frame.top + 10;  // inside the caption bar, left of the title
+  size_t at = 54 + size_t(h - 1 - py) * row + size_t(px) * 3;
+  COLORREF caption = GetSysColor(COLOR_ACTIVECAPTION);
+  EXPECT_EQ(RGB(BYTE(bmp[at + 2]), BYTE(bmp[at + 1]), BYTE(bmp[at])), caption) << "the frame's caption is on the screen";
 }
 
 }  // namespace

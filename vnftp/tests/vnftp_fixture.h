@@ -36,9 +36,12 @@ class VnftpSession : public ::testing::Test {
   // A dialog's answer: fills its fields and presses its buttons.
   using DialogAnswer = std::function<void(HWND dialog)>;
 
-  VnftpSession()
-      : session_(std::vector<win16test::IniSetting>{{"clock", "speed", "20"}}),
-        hook_([this](const win16::ModalWindow& w) { return Answer(w); }) {}
+  explicit VnftpSession(std::vector<win16test::IniSetting> extra = {})
+      : session_(WithClock(std::move(extra))), hook_([this](const win16::ModalWindow& w) { return Answer(w); }) {}
+  static std::vector<win16test::IniSetting> WithClock(std::vector<win16test::IniSetting> settings) {
+    settings.push_back({"clock", "speed", "20"});
+    return settings;
+  }
   ~VnftpSession() override { Quit(); }
 
   void StartServer(const std::vector<win16test::FtpUser>& users, const std::string& extra_python = "") {
