@@ -12,3 +12,5 @@
 #include "win/shellapi.h"
 #include "win/ctl3d.h"
 #include "win/winhelp.h"
+#include "win/commdlg.h"
+#include "win/print.h"

@@ -282,3 +282,30 @@ TEST_F(DialogTest, ModelessDialogWithSubclassedEditAndItemNumbers) {
 }
 
 }  // namespace
+
+// The default look follows the focus among push buttons and goes back to
+// the dialog's default when the focus leaves them; Enter presses the
+// button that looks default, and DM_GETDEFID keeps the dialog's own.
+TEST_F(DialogTest, TheDefaultButtonFollowsTheFocus) {
+  Form f;
+  auto looks_default = [](HWND dlg, int id) {
+    return (SendDlgItemMessage(dlg, id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+  };
+  int result = Run(f, [&](HWND dlg) {
+    EXPECT_TRUE(looks_default(dlg, IDOK));
+    SendMessage(dlg, WM_NEXTDLGCTL, WPARAM(FindControl(dlg, IDCANCEL)), 1);
+    EXPECT_TRUE(looks_default(dlg, IDCANCEL));
+    EXPECT_FALSE(looks_default(dlg, IDOK));
+    Key(dlg, VK_TAB);  // on to More...
+    EXPECT_EQ(GetFocus(), FindControl(dlg, IDC_MORE));
+    EXPECT_TRUE(looks_default(dlg, IDC_MORE));
+    EXPECT_FALSE(looks_default(dlg, IDCANCEL));
+    EXPECT_EQ(LOWORD(SendMessage(dlg, DM_GETDEFID, 0, 0)), IDOK);
+    Click(dlg, FindControl(dlg, IDC_HOST));  // an edit: the dialog's default is back
+    EXPECT_TRUE(looks_default(dlg, IDOK));
+    EXPECT_FALSE(looks_default(dlg, IDC_MORE));
+    SendMessage(dlg, WM_NEXTDLGCTL, WPARAM(FindControl(dlg, IDCANCEL)), 1);
+    Key(dlg, VK_RETURN);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}

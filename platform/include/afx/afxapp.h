@@ -87,8 +87,8 @@ class CWinApp : public CCmdTarget {
   // Exit: the main window gets WM_CLOSE and goes through its close logic.
   void OnAppExit();
   virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
-  // The file dialog of File Open and Save As; FALSE when the user cancels.
-  // Without common dialogs in the layer the base cancels.
+  // The file dialog of File Open and Save As (a CFileDialog with the
+  // templates' filters, then "All Files"); FALSE when the user cancels.
   virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
                                 CDocTemplate* pTemplate);
   // Every document's SaveModified; FALSE as soon as one refuses.

@@ -24,5 +24,6 @@
 #include "afx/afxview.h"
 #include "afx/afxdoc.h"
 #include "afx/afxdlg.h"
+#include "afx/afxdlgs.h"
 #include "afx/afxctl.h"
 #include "afx/afxext.h"

@@ -36,6 +36,11 @@
 #define WM_TIMER 0x0113
 #define WM_USER 0x0400
 
+// A message number of the session for a name (0xC000 to 0xFFFF), the same
+// for every task that registers the same name (compared without regard to
+// case); 0 for an empty name or when the numbers are used up.
+UINT RegisterWindowMessage(LPCSTR name);
+
 // ---- Window classes and windows -----------------------------------------
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002

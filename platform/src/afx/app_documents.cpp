@@ -31,7 +31,7 @@ void CWinApp::OnFileNew() {
 
 void CWinApp::OnFileOpen() {
   CString name;
-  if (!DoPromptFileName(name, AFX_IDS_OPENFILE, 0, TRUE, nullptr)) return;
+  if (!DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_FILEMUSTEXIST, TRUE, nullptr)) return;
   OpenDocumentFile(name);
 }
 
@@ -45,8 +45,6 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
   CDocument* pDoc = templates.front()->OpenDocumentFile(lpszFileName);
   return pDoc;
 }
-
-BOOL CWinApp::DoPromptFileName(CString&, UINT, DWORD, BOOL, CDocTemplate*) { return FALSE; }
 
 BOOL CWinApp::SaveAllModified() {
   for (CDocTemplate* t : AfxGetTaskState().templates) {

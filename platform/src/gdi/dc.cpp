@@ -5,6 +5,7 @@
 
 #include "gdi/draw.h"
 #include "gdi/objects.h"
+#include "gdi/printer.h"
 
 namespace win16::gdi {
 namespace {
@@ -81,9 +82,10 @@ bool IsDC(HDC hdc) { return FindDC(hdc) != nullptr; }
 
 using namespace win16::gdi;
 
-// Only the display is a device here; printers come with their own driver.
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*) {
-  if (!driver || strcasecmp(driver, "DISPLAY") != 0) return 0;
+// The display, or a printer set up in WIN16.INI (printer.h).
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void*) {
+  if (!driver) return 0;
+  if (strcasecmp(driver, "DISPLAY") != 0) return CreatePrinterDC(driver, device, port);
   return AddObject(Kind::kDC, NewDC(DCKind::kScreen, Screen()));
 }
 
@@ -110,6 +112,7 @@ BOOL DeleteDC(HDC hdc) {
   if (!dc) return FALSE;
   if (dc->bitmap && dc->bitmap->As<Bitmap>().selected_in == hdc) dc->bitmap->As<Bitmap>().selected_in = 0;
   if (dc->first_bitmap) RemoveObject(dc->first_bitmap->handle);
+  if (dc->printer) DiscardJob(*dc->printer);
   RemoveObject(hdc);
   return TRUE;
 }

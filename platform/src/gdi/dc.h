@@ -20,7 +20,7 @@
 
 namespace win16::gdi {
 
-enum class DCKind { kScreen, kWindow, kMemory };
+enum class DCKind { kScreen, kWindow, kMemory, kPrinter };
 
 // USER's calls. clip is in screen co-ordinates; an empty list clips
 // everything away. An own DC is not reset by ResetDCAttributes' callers.

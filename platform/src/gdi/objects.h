@@ -15,7 +15,8 @@
 
 namespace win16::gdi {
 
-struct Face;  // fonts.h
+struct Face;     // fonts.h
+struct Printer;  // printer.h
 
 enum class Kind { kPen, kBrush, kFont, kBitmap, kIcon, kDC };
 
@@ -66,6 +67,7 @@ struct DC {
   ObjectRef bitmap;        // memory DCs: the bitmap selected
   ObjectRef first_bitmap;  // the 1x1 monochrome bitmap a memory DC starts with
   std::vector<std::pair<DCState, ObjectRef>> saved;
+  std::shared_ptr<Printer> printer;  // printer DCs: the printer and its job
 };
 
 struct Object {

@@ -18,3 +18,11 @@
 #define IDC_DRAWN_LIST 731
 #define IDC_DRAWN_DATA 732
 #define IDC_DRAWN_COMBO 733
+
+// A program's own file-dialog template: a directory chooser with the
+// standard ids and a note of its own.
+#define IDD_FILE_CUSTOM 740
+#define IDC_FILE_NOTE 741
+
+// A dialog with a menu bar (the MENU statement of its template).
+#define IDD_WITH_MENU 745

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "user/controls/controls.h"
+#include "user/dialogs/dialog.h"
 
 namespace win16::user::controls {
 namespace {
@@ -213,10 +214,12 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS:
       b->focus = true;
+      dialogs::PushButtonFocus(hwnd, true, HWND(wParam));
       Redraw(hwnd);
       return 0;
     case WM_KILLFOCUS:
       b->focus = false;
+      dialogs::PushButtonFocus(hwnd, false, HWND(wParam));
       if (b->tracking && GetCapture() == hwnd) ReleaseCapture();
       b->tracking = false;
       b->pushed = false;

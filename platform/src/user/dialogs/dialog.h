@@ -42,6 +42,10 @@ void FocusControl(HWND dialog, HWND control);
 // is there and disabled.
 void PressButton(HWND dialog, int id);
 
+// A push button of a dialog took the focus (gained) or gave it to other:
+// the default button's look follows (dialog_default.cpp).
+void PushButtonFocus(HWND button, bool gained, HWND other);
+
 // The procedure the next window of a dialog class gets at WM_NCCREATE.
 void ExpectDialog(DLGPROC proc);
 }  // namespace win16::user::dialogs

@@ -68,16 +68,21 @@ HWND CreateFromTemplate(HINSTANCE instance, std::span<const BYTE> bytes, HWND ow
 
   DWORD style = t->style & ~DWORD(WS_VISIBLE);
   DWORD ex_style = (style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
+  // A template's MENU statement gives a pop-up dialog that menu bar.
+  HMENU menu = 0;
+  if (t->has_menu && !(style & WS_CHILD))
+    menu = LoadMenu(instance, t->menu.empty() ? MAKEINTRESOURCE(t->menu_ordinal) : t->menu.c_str());
   RECT frame = controls::Rect(0, 0, px(t->cx), py(t->cy));
-  AdjustWindowRectEx(&frame, style, FALSE, ex_style);
+  AdjustWindowRectEx(&frame, style, menu != 0, ex_style);
   POINT at{int16_t(px(t->x) + frame.left), int16_t(py(t->y) + frame.top)};
   if (!(style & WS_CHILD) && owner && !(style & DS_ABSALIGN)) ClientToScreen(TopOwner(owner), &at);
   HWND parent = (style & WS_CHILD) ? owner : TopOwner(owner);
   const char* cls = t->class_name.empty() ? kDialogClass : t->class_name.c_str();
   ExpectDialog(proc);
   HWND dlg = CreateWindowEx(ex_style, cls, t->caption.c_str(), style, at.x, at.y, frame.right - frame.left,
-                            frame.bottom - frame.top, parent, 0, instance, nullptr);
+                            frame.bottom - frame.top, parent, menu, instance, nullptr);
   ExpectDialog(nullptr);
+  if (!dlg && menu) DestroyMenu(menu);
   auto d = dlg ? FindDialog(dlg) : nullptr;
   if (!d) {
     if (dlg) DestroyWindow(dlg);
