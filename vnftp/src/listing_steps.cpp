@@ -116,7 +116,6 @@ void CheckListingStep(int result, LPARAM length) {
   CVnftpDoc* doc = CurrentSession();
   if (result != 0) {
     // The name could not be listed: that is not a listing that shows it free.
-    FTPABORT(doc->m_hFtp);
     Listing().text.clear();
     doc->m_nState = kStateFailed;
     return;

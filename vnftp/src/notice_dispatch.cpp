@@ -38,7 +38,7 @@ void OneFileDone(CVnftpDoc* doc, LPARAM lParam) {
     return;
   }
   ++doc->m_nDone;
-  if (state == kStateSending) MainFrame()->PostMessage(WM_DROPSEND, 0, 0);
+  if (state == kStateSending && MainFrame()) MainFrame()->PostMessage(WM_DROPSEND, 0, 0);
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ void ReportError(int result, int state, LPCSTR reply) {
   if (lost) {
     AfxMessageBox(message.string_id, MB_OK);
     Program().disconnect_reason = result == FTPERR_NOT_CONNECTED ? DISCONNECT_LOST : DISCONNECT_TIMEOUT;
-    MainFrame()->SendMessage(WM_COMMAND, ID_DISCONNECT, 0);
+    if (CSplitWnd1* frame = MainFrame()) frame->SendMessage(WM_COMMAND, ID_DISCONNECT, 0);
     doc->m_nState = kStateStopped;
     return;
   }

@@ -71,7 +71,8 @@ void CPaneView::LayoutLists() {
   CWnd* header = Control(174);
   CWnd* button = Control(155);
   int headerHeight = 22;
-  if (header) header->MoveWindow(0, 0, r.right, headerHeight);
+  // The title strip ends where the button starts: the two never overlap.
+  if (header) header->MoveWindow(0, 0, 58, headerHeight);
   if (button) button->MoveWindow(60, 2, 56, headerHeight - 4);
   PlaceDirectoryField();
   int top = headerHeight + 6;

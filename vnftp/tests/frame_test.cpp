@@ -122,3 +122,47 @@ TEST_F(VnftpOnDisplay, ShowsTheFrameAfterALogin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server that takes the connection and never greets: the connect runs on.
+const char kSilentServer[] =
+    "import socket, sys, time\n"
+    "s = socket.socket()\n"
+    "s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+    "s.bind(('127.0.0.1', int(sys.argv[1])))\n"
+    "s.listen(1)\n"
+    "c, _ = s.accept()\n"
+    "time.sleep(120)\n";
+
+TEST_F(VnftpFrame, ClosingWhileAnOperationRunsSaysSoAndStays) {
+  port_ = win16test::FreePort();
+  server_ = win16test::PeerProcess({"/usr/bin/python3", "-c", kSilentServer, std::to_string(port_)});
+  ASSERT_TRUE(server_.WaitForPort(port_));
+  Start();
+  ConnectThroughDialog("alice", "secret");
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(Control(59393)).find("Connecting to 127.0.0.1") == 0; }));
+  AnswerBoxes(IDOK);
+  PostMessage(frame_, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return BoxShown("An operation is running."); }));
+  Settle();
+  EXPECT_TRUE(Running() && IsWindow(frame_)) << "the frame stays open";
+  server_.Stop();
+}
+
+TEST_F(VnftpFrame, RecentFilesThatAreGoneAreDroppedFromTheList) {
+  {
+    std::ofstream ini(session_.HostPath("WINDOWS/VNFTP.INI"), std::ios::binary);
+    ini << "[Recent File List]\r\nFile1=C:\\WORK.FT\r\nFile2=C:\\GONE.FT\r\nFile3=C:\\HOME.FT\r\nFile4=\r\n";
+  }
+  std::ofstream(session_.HostPath("WORK.FT")) << "x";
+  std::ofstream(session_.HostPath("HOME.FT")) << "x";
+  Start();
+  std::ifstream in(session_.HostPath("WINDOWS/VNFTP.INI"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("File1=C:\\WORK.FT\r\nFile2=C:\\HOME.FT\r\nFile3=\r\n"), std::string::npos) << text.str();
+  EXPECT_EQ(text.str().find("GONE"), std::string::npos);
+}
+
+}  // namespace
