@@ -71,8 +71,7 @@ void CPaneView::LayoutLists() {
   CWnd* header = Control(174);
   CWnd* button = Control(155);
   int headerHeight = 22;
-  // The title strip ends where the button starts: the two never overlap.
-  if (header) header->MoveWindow(0, 0, 58, headerHeight);
+  if (header) header->MoveWindow(0, 0, r.right, headerHeight);
   if (button) button->MoveWindow(60, 2, 56, headerHeight - 4);
   PlaceDirectoryField();
   int top = headerHeight + 6;

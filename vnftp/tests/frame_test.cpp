@@ -42,6 +42,16 @@ TEST_F(VnftpFrame, StartsWithTitleBarsPanesAndCommandLine) {
   GetWindowRect(Pane(1), &remote);
   EXPECT_LT(local.bottom, remote.top) << "the local pane above the remote one";
   EXPECT_EQ(TextOf(status), "Ready");
+
+  // The command line takes what is typed into it.
+  HWND field = GetWindow(command, GW_CHILD);
+  ASSERT_TRUE(field);
+  win16test::Click(field, 5, 5);
+  win16test::PressKey(VK_HOME);
+  win16test::PressKey(VK_END, true);
+  win16test::Type("pwd");
+  Settle();
+  EXPECT_EQ(TextOf(command), "pwd");
   EXPECT_TRUE(Shown().empty()) << "no message at start";
 }
 
