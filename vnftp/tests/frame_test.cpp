@@ -176,3 +176,56 @@ TEST_F(VnftpFrame, RecentFilesThatAreGoneAreDroppedFromTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VnftpFrame, TheDashOpensTheConnectDialogAndItsCancelEndsTheProgram) {
+  ExpectDialog("Connect", [](HWND d) { win16test::Press(d, IDCANCEL); });
+  instance_ = HINSTANCE(WinExec("VNFTP -", SW_SHOW));
+  ASSERT_GE(instance_, 32);
+  EXPECT_TRUE(WaitUntil([&] { return !Running(); })) << "the program ends with the dialog";
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].caption, "Connect");
+}
+
+TEST_F(VnftpFrame, TheProtocolLogKeepsTwoHundredAndOneLinesAndDropsLongOnes) {
+  Start();
+  ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"View", "Protocol Log"}));
+  Settle();
+  HWND log = win16test::FindWindowBy({"", "Protocol Log"});
+  ASSERT_TRUE(log);
+  // Verbose lines as FTPLINK sends them: valid only during the call.
+  for (int i = 1; i <= 202; ++i) {
+    std::string line = "200 line " + std::to_string(i);
+    SendMessage(frame_, WM_USER + 108, 0, LPARAM(line.c_str()));
+  }
+  std::string longest(149, 'x'), too_long(150, 'y');
+  SendMessage(frame_, WM_USER + 108, 0, LPARAM(longest.c_str()));
+  SendMessage(frame_, WM_USER + 108, 0, LPARAM(too_long.c_str()));
+  std::vector<std::string> lines = ListItems(Control(107, log));
+  ASSERT_EQ(lines.size(), 201u);
+  EXPECT_EQ(lines.front(), "200 line 3") << "the oldest lines are gone";
+  EXPECT_EQ(lines.back(), longest) << "a line of 150 characters is not shown";
+  // Switched off, the window goes.
+  ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"View", "Protocol Log"}));
+  Settle();
+  EXPECT_FALSE(IsWindow(log));
+}
+
+TEST_F(VnftpFrame, ControlUpAndDownMoveTheSplitByFourPixels) {
+  Start();
+  RECT before, after;
+  GetWindowRect(Pane(0), &before);
+  SetActiveWindow(frame_);
+  win16test::PressKey(VK_DOWN, false, true);
+  Settle();
+  GetWindowRect(Pane(0), &after);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 4);
+  win16test::PressKey(VK_UP, false, true);
+  win16test::PressKey(VK_UP, false, true);
+  Settle();
+  GetWindowRect(Pane(0), &after);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top - 4);
+}
+
+}  // namespace

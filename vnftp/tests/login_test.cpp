@@ -121,3 +121,40 @@ TEST_F(VnftpLogin, ClosingWhileConnectedEndsTheProgramAndTheConnection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VnftpLogin, WithoutAUserNameThePromptAsksAndCancelConnectsNothing) {
+  StartServer({{"alice", "secret"}});
+  Start();
+  ExpectDialog("User Name", [](HWND d) { win16test::Press(d, IDCANCEL); });
+  ConnectThroughDialog("", "secret");
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const auto& s : Shown())
+      if (s.dialog && s.caption == "User Name") return true;
+    return false;
+  }));
+  Settle();
+  EXPECT_EQ(TextOf(frame_).find("127.0.0.1"), std::string::npos);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(VnftpLogin, RetryAfterAWrongPasswordPromptsForEverythingAgain) {
+  StartServer({{"alice", "secret"}});
+  Start();
+  AnswerBoxes(IDRETRY);
+  ExpectDialog("User Name", [](HWND d) {
+    win16test::SetText(d, 129, "alice");
+    win16test::Press(d, IDOK);
+  });
+  ExpectDialog("Password", [](HWND d) {
+    win16test::SetText(d, 129, "secret");
+    win16test::Press(d, IDOK);
+  });
+  ConnectThroughDialog("alice", "wrong");
+  ASSERT_TRUE(WaitLoggedIn()) << ::testing::PrintToString(BoxTexts());
+  EXPECT_TRUE(BoxShown("The server refused the password."));
+  EXPECT_EQ(ListItems(PaneControl(1, 186)).size(), 0u);
+}
+
+}  // namespace

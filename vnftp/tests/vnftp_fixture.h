@@ -165,9 +165,12 @@ class VnftpSession : public ::testing::Test {
     }, ms);
   }
 
-  // The host joins the title once logged in.
+  // The host joins the title once logged in; the status line is back at
+  // its idle text once the remote directory has been read.
   bool WaitLoggedIn(int ms = 15000) {
-    return WaitUntil([&] { return TextOf(frame_).find("127.0.0.1") != std::string::npos; }, ms);
+    return WaitUntil(
+        [&] { return TextOf(frame_).find("127.0.0.1") != std::string::npos && TextOf(Control(59393)) == "Ready"; },
+        ms);
   }
 
   win16test::Session session_;
