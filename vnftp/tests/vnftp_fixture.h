@@ -138,23 +138,31 @@ class VnftpSession : public ::testing::Test {
     ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"File", "New Session..."}));
   }
 
-  // Answers the expected dialogs that are open, as the user would.
+  // Answers the expected dialogs that are open, as the user would. The
+  // lock is never held while the program runs (finding a window asks it).
   void ServeDialogs() {
-    std::vector<std::pair<std::string, DialogAnswer>> due;
+    std::vector<std::string> captions;
     {
       std::lock_guard<std::mutex> g(lock_);
-      for (size_t i = 0; i < dialogs_.size();) {
-        HWND d = win16test::FindWindowBy({"", dialogs_[i].first});
-        if (d && IsWindowVisible(d)) {
-          seen_.push_back({dialogs_[i].first, "", true});
-          due.push_back({std::to_string(d), std::move(dialogs_[i].second)});
-          dialogs_.erase(dialogs_.begin() + long(i));
-        } else {
-          ++i;
+      for (const auto& d : dialogs_) captions.push_back(d.first);
+    }
+    for (const std::string& caption : captions) {
+      HWND d = win16test::FindWindowBy({"", caption});
+      if (!d || !IsWindowVisible(d)) continue;
+      DialogAnswer answer;
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        for (size_t i = 0; i < dialogs_.size(); ++i) {
+          if (dialogs_[i].first == caption) {
+            answer = std::move(dialogs_[i].second);
+            dialogs_.erase(dialogs_.begin() + long(i));
+            seen_.push_back({caption, "", true});
+            break;
+          }
         }
       }
+      if (answer) answer(d);
     }
-    for (auto& [hwnd, answer] : due) answer(HWND(std::stoi(hwnd)));
   }
 
   // Runs the program, answering its dialogs, until pred holds.
