@@ -188,12 +188,16 @@ class CNameDialog : public CDialog {
     SetTimer(1, 20);
     return CDialog::OnInitDialog();
   }
+  // Ends with IDOK once the owner heard WM_ENTERIDLE; gives up (IDCANCEL)
+  // after about ten seconds of ticks so that a fault fails, not hangs.
   void OnTimer(UINT) {
-    if (m_pFrame->m_nEnterIdle == 0) return;
+    bool idle = m_pFrame->m_nEnterIdle > 0;
+    if (!idle && ++m_nTicks < 500) return;
     KillTimer(1);
-    EndDialog(IDOK);
+    EndDialog(idle ? IDOK : IDCANCEL);
   }
   CBarsFrame* m_pFrame;
+  int m_nTicks = 0;
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CNameDialog, CDialog)
@@ -463,6 +467,10 @@ TEST_F(AfxBars, SplitterPanesAreViewsSizedByRowAndDraggedBar) {
   EXPECT_EQ(PlaceOf(form).Height(), 120);
   CRect lower = PlaceOf(plain);
   EXPECT_GT(lower.top, 120) << "the bar lies between the rows";
+  // The bar: a white line above, the face, a grey line below.
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, 120), kWhite);
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, (120 + lower.top) / 2), kFace);
+  EXPECT_EQ(Pixel(split.m_hWnd, 50, lower.top - 1), kShadow);
   EXPECT_EQ(lower.bottom, place.Height());
 
   // The bar dragged 30 pixels down: the upper pane grows by as much.
@@ -619,7 +627,7 @@ TEST_F(AfxBars, DroppedFileOpensAsTheDocument) {
   EXPECT_EQ(std::string(doc->GetPathName()), "C:\\DROP.BAR");
 }
 
-TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
+TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFileWithCommandContexts) {
   ASSERT_NE(frame(), nullptr);
   HCURSOR arrow = LoadCursor(0, IDC_ARROW), wait = LoadCursor(0, IDC_WAIT);
   SetCursor(arrow);
@@ -654,6 +662,24 @@ TEST_F(AfxBars, WaitCursorNestsAndHelpGoesToTheProgramsFile) {
   EXPECT_EQ(calls.back().data, 0x18006u);
   EXPECT_EQ(calls.back().file, std::string(app_.m_pszHelpFilePath));
   EXPECT_EQ(calls.back().file.substr(calls.back().file.size() - 4), ".HLP");
+
+  // Help mode: the next command chosen shows its topic instead of running;
+  // Esc leaves the mode.
+  app_.OnContextHelp();
+  ClickButton(IDM_BARS_ASCII);
+  EXPECT_EQ(frame()->m_nType, 1) << "the command did not run";
+  calls = win16::HelpCalls();
+  ASSERT_EQ(calls.size(), before + 2);
+  EXPECT_EQ(calls.back().command, static_cast<UINT>(HELP_CONTEXT));
+  EXPECT_EQ(calls.back().data, HID_BASE_COMMAND + IDM_BARS_ASCII);
+  ClickButton(IDM_BARS_ASCII);
+  EXPECT_EQ(win16::HelpCalls().size(), before + 2) << "the mode ends with the topic shown";
+  app_.OnContextHelp();
+  win16test::QueueKey(VK_ESCAPE);
+  Pump();
+  ClickButton(IDM_BARS_BINARY);
+  EXPECT_EQ(frame()->m_nType, 2) << "Esc left help mode";
+  EXPECT_EQ(win16::HelpCalls().size(), before + 2);
 
   CBitmap strip;
   ASSERT_TRUE(strip.LoadBitmap(IDB_BARS_TOOLS));

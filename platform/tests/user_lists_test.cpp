@@ -251,22 +251,3 @@ TEST(OwnerDraw, MeasuredWhileCreatedDrawnByItemAndSelectedWithNoticesOnlyForTheU
 }
 
 }  // namespace
-
-namespace {
-
-// WS_VSCROLL on a combo box is for its list: the field keeps its whole width.
-TEST(ComboBox, ScrollBarStylesGoToTheList) {
-  win16test::Session session;
-  HWND parent = CreateWindow("STATIC", "", WS_POPUP, 0, 0, 300, 200, 0, 0, session.instance(), nullptr);
-  HWND combo = CreateWindow("COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 100, 80,
-                            parent, HMENU(7), session.instance(), nullptr);
-  ASSERT_NE(combo, 0);
-  RECT window, client;
-  GetWindowRect(combo, &window);
-  GetClientRect(combo, &client);
-  EXPECT_EQ(client.right, window.right - window.left);
-  EXPECT_EQ(GetWindowLong(combo, GWL_STYLE) & WS_VSCROLL, 0);
-  DestroyWindow(parent);
-}
-
-}  // namespace

@@ -73,6 +73,10 @@ class CWinApp : public CCmdTarget {
   void OnHelpIndex();
   void OnHelpUsing();
   void OnHelp();
+  // ID_CONTEXT_HELP: help mode. The next command the user chooses (menu,
+  // accelerator, tool bar) shows its topic, context HID_BASE_COMMAND + id,
+  // instead of running; Esc leaves the mode.
+  void OnContextHelp();
 
   // The colours the task's dialogs and message boxes answer WM_CTLCOLOR
   // with (light grey, black text by default, as RGB values).

@@ -2,7 +2,8 @@
 // title, menu and accelerators from one resource id; OnCreate builds the
 // client (a view of the creation context) and a -1 from it aborts; the
 // frame routes commands to its active view first, then itself, then the
-// application, and runs the update-UI pass of its menus.
+// application, and runs the update-UI pass of its menus. Its control bars
+// (afxext.h) line its edges, shown and hidden by their view commands.
 #pragma once
 
 #include "afx/afxres.h"
@@ -82,6 +83,8 @@ class CFrameWnd : public CWnd {
   void OnDropFiles(HANDLE hDropInfo);
   // The hourglass while a wait cursor is open.
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // In help mode a command shows its help topic instead of running.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // Map handlers.
   int OnCreate(LPCREATESTRUCT lpcs);

@@ -36,6 +36,8 @@ struct AfxTaskState {
   // cursor the first one replaced.
   int nWaitCursorCount = 0;
   HCURSOR hcurWaitCursorRestore = 0;
+  // Help mode (ID_CONTEXT_HELP): the next command shows its help topic.
+  BOOL bHelpMode = FALSE;
   // Document templates the application added, in order.
   std::list<CDocTemplate*> templates;
 

@@ -13,3 +13,7 @@ void CWinApp::WinHelp(DWORD dwData, UINT nCmd) {
 void CWinApp::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
 void CWinApp::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
 void CWinApp::OnHelp() { WinHelp(0, HELP_INDEX); }
+
+void CWinApp::OnContextHelp() {
+  if (m_pMainWnd && m_pMainWnd->m_hWnd) AfxGetTaskState().bHelpMode = TRUE;
+}

@@ -1,5 +1,6 @@
-// CFrameWnd: loading the frame from its resource, its client view, layout,
-// title, the command route, menus' update-UI pass, close and end of session.
+// CFrameWnd: loading the frame from its resource, its client view, layout
+// of bars and view, title, the command route, menus' update-UI pass, close
+// and end of session.
 #include "afx/afxdoc.h"
 #include "afx/afxext.h"
 #include "afx/afxres.h"
@@ -251,6 +252,11 @@ void CFrameWnd::OnInitMenuPopup(HMENU hMenu, UINT, BOOL bSysMenu) {
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
+  AfxTaskState& state = AfxGetTaskState();
+  if (state.bHelpMode && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    state.bHelpMode = FALSE;
+    return TRUE;
+  }
   if (m_hAccelTable && pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
     return ::TranslateAccelerator(m_hWnd, m_hAccelTable, pMsg) != 0;
   return FALSE;

@@ -1,6 +1,6 @@
 // CFrameWnd and its control bars: showing and hiding them by command,
 // their menu checks, the lock-key indicators, the message pane, the wait
-// cursor over the frame, and files dropped on the frame.
+// cursor over the frame, files dropped on the frame, and help mode.
 #include "afx/afxext.h"
 #include "afx_internal.h"
 
@@ -79,4 +79,15 @@ BOOL CFrameWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     return TRUE;
   }
   return CWnd::OnSetCursor(pWnd, nHitTest, message);
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+  AfxTaskState& state = AfxGetTaskState();
+  // A command (not a control's notice) while help mode is on.
+  if (state.bHelpMode && LOWORD(lParam) == 0) {
+    state.bHelpMode = FALSE;
+    if (CWinApp* app = AfxGetApp()) app->WinHelp(HID_BASE_COMMAND + static_cast<WORD>(wParam), HELP_CONTEXT);
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
 }

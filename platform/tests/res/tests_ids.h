@@ -46,16 +46,16 @@
 #define IDC_AFX_COUNT 612
 
 // The framework tests' program with control bars, a splitter and a form.
-#define IDR_BARS 620
-#define IDB_BARS_TOOLS 621
-#define IDD_BARS_FORM 622
-#define IDC_BARS_EDIT 623
-#define IDC_BARS_LIST 624
-#define IDC_BARS_EDIT2 625
-#define IDS_BARS_TYPE 626
-#define IDM_BARS_TRANSFER 631
-#define IDM_BARS_ASCII 632
-#define IDM_BARS_BINARY 633
-#define IDM_BARS_DELETE 634
-#define IDC_BARS_COMBO 635
-#define IDM_BARS_DIALOG 636
+#define IDR_BARS 1700
+#define IDB_BARS_TOOLS 1701
+#define IDD_BARS_FORM 1702
+#define IDC_BARS_EDIT 1703
+#define IDC_BARS_LIST 1704
+#define IDC_BARS_EDIT2 1705
+#define IDS_BARS_TYPE 1706
+#define IDM_BARS_TRANSFER 1711
+#define IDM_BARS_ASCII 1712
+#define IDM_BARS_BINARY 1713
+#define IDM_BARS_DELETE 1714
+#define IDC_BARS_COMBO 1715
+#define IDM_BARS_DIALOG 1716
