@@ -12,5 +12,6 @@
 #include "win/shellapi.h"
 #include "win/ctl3d.h"
 #include "win/winhelp.h"
+#include "win/mdi.h"
 #include "win/commdlg.h"
 #include "win/print.h"

@@ -185,4 +185,10 @@ void Press(HWND dialog, int id) {
   if (HWND c = FindControl(dialog, id)) Click(dialog, c);
 }
 
+std::string ItemText(HWND dialog, int id) {
+  char text[260] = {};
+  GetDlgItemText(dialog, id, text, sizeof text);
+  return text;
+}
+
 }  // namespace win16test

@@ -204,8 +204,11 @@ bool ChooseMenuItem(HWND hwnd, const std::vector<std::string>& path) {
   if (first < 0 || !win16::user::MenuBarItemRect(hwnd, first, &r)) return false;
   size_t depth = 1;
   bool found = true;
+  // A dialog or box the chosen command opens goes to the hook the caller set.
+  void* outer_context = nullptr;
+  win16::ModalHook outer = win16::GetModalHook(&outer_context);
   ModalHookScope hook([&](const win16::ModalWindow& w) {
-    if (w.kind != win16::kModalMenu) return 0;
+    if (w.kind != win16::kModalMenu) return outer ? outer(w, outer_context) : 0;
     HMENU menu = win16::user::MenuOfPopup(w.hwnd);
     if (depth >= path.size() || !menu) return 0;
     int index = ItemIndex(menu, path[depth]);

@@ -504,6 +504,13 @@ TEST_F(AfxBars, SplitterPanesAreViewsSizedByRowAndDraggedBar) {
   EXPECT_EQ(split.GetActivePane(&row, &col), plain);
   EXPECT_EQ(row, 1);
   EXPECT_EQ(col, 0);
+
+  // A click in the other pane makes that one the active view.
+  win16test::Click(form->m_hWnd, 5, 5);
+  Pump();
+  EXPECT_EQ(frame()->GetActiveView(), form);
+  EXPECT_EQ(split.GetActivePane(&row, &col), form);
+  EXPECT_EQ(row, 0);
 }
 
 TEST_F(AfxBars, FormMeasuresWhileMadeExchangesDataAndTabsBetweenFields) {

@@ -203,6 +203,8 @@ TEST_F(AfxDocument, SavedChangedReopenedAndClosedThroughThePrompt) {
   EXPECT_EQ(Caption(), "Notes - Untitled") << "FWS_ADDTOTITLE joins the document's title";
   EXPECT_EQ(t_log, (std::vector<std::string>{"view initial update", "view update"}));
   EXPECT_TRUE(frame()->IsWindowVisible());
+  EXPECT_NE(HICON(GetClassWord(frame()->m_hWnd, GCW_HICON)), LoadIcon(0, IDI_APPLICATION))
+      << "the frame shows the icon of its resource";
 
   // Save with no name yet: Save As asks for one.
   doc()->m_text = "hello";
@@ -216,6 +218,11 @@ TEST_F(AfxDocument, SavedChangedReopenedAndClosedThroughThePrompt) {
       << "a word little-endian, then the string as a length byte and its bytes";
   EXPECT_EQ(Caption(), "Notes - NOTE1.NTE");
   EXPECT_EQ(std::string(app_.GetRecentFile(0)), "C:\\NOTE1.NTE");
+  // A caption the program sets itself stays through the idle passes until
+  // the document's title changes.
+  frame()->SetWindowText("Notes (busy)");
+  Pump();
+  EXPECT_EQ(Caption(), "Notes (busy)");
 
   // A change, then New: the prompt names the file; No drops the change.
   doc()->m_text = "changed";

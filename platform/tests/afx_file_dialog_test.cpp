@@ -21,12 +21,6 @@ namespace {
 
 using namespace win16test;
 
-std::string Text(HWND dlg, int id) {
-  char buf[260] = {};
-  GetDlgItemText(dlg, id, buf, sizeof buf);
-  return buf;
-}
-
 class CPickDlg : public CFileDialog {
  public:
   CPickDlg()
@@ -86,7 +80,7 @@ TEST_F(AfxFileDialog, TheFilterAndDefaultExtensionReachTheDialogAndOkGoesThrough
   ModalHookScope hook([&](const win16::ModalWindow& w) {
     if (w.kind != win16::kModalDialog) return 0;
     HWND h = w.hwnd;
-    EXPECT_EQ(Text(h, edt1), "*.scr");
+    EXPECT_EQ(ItemText(h, edt1), "*.scr");
     EXPECT_EQ(SendDlgItemMessage(h, cmb1, CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(SendDlgItemMessage(h, lst1, LB_GETCOUNT, 0, 0), 1);
     // "login" without extension: the default one is added.
@@ -137,7 +131,7 @@ TEST_F(AfxFileDialog, AProgramTemplateAndItsOwnOkTakeTheDirectoryMovedTo) {
     RECT r{};
     SendMessage(list, LB_GETITEMRECT, 2, LPARAM(&r));
     DoubleClickAt(h, list, POINT{int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)});
-    EXPECT_EQ(Text(h, stc1), "c:\\scripts\\old");
+    EXPECT_EQ(ItemText(h, stc1), "c:\\scripts\\old");
     Press(h, IDOK);
     return 0;
   });
@@ -163,7 +157,7 @@ TEST_F(AfxFileDialog, SaveAsOffersTheTemplatesFilterAndReturnsThePath) {
       SendDlgItemMessage(h, cmb1, CB_GETLBTEXT, WPARAM(i), LPARAM(buf));
       types.push_back(buf);
     }
-    EXPECT_EQ(Text(h, edt1), "Untitled");
+    EXPECT_EQ(ItemText(h, edt1), "Untitled");
     SetText(h, edt1, "memo");
     Press(h, IDOK);
     return 0;

@@ -21,12 +21,6 @@ namespace {
 
 using namespace win16test;
 
-std::string Text(HWND dlg, int id) {
-  char buf[260] = {};
-  GetDlgItemText(dlg, id, buf, sizeof buf);
-  return buf;
-}
-
 std::vector<std::string> Items(HWND dlg, int id) {
   std::vector<std::string> out;
   HWND list = GetDlgItem(dlg, id);
@@ -101,8 +95,8 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
     EXPECT_STREQ(caption, "Open");
     // The initial directory is the task's current one now.
     EXPECT_EQ(Cwd(), "c:\\docs");
-    EXPECT_EQ(Text(dlg, stc1), "c:\\docs");
-    EXPECT_EQ(Text(dlg, edt1), "*.txt");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\docs");
+    EXPECT_EQ(ItemText(dlg, edt1), "*.txt");
     EXPECT_EQ(Items(dlg, lst1), (std::vector<std::string>{"a.txt", "b.txt"}));
     EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"c:\\", "docs", "sub"}));
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, chx1)));
@@ -112,9 +106,9 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
     SetText(dlg, edt1, "sub");
     Press(dlg, IDOK);
     EXPECT_EQ(Cwd(), "c:\\docs\\sub");
-    EXPECT_EQ(Text(dlg, stc1), "c:\\docs\\sub");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\docs\\sub");
     EXPECT_EQ(Items(dlg, lst1), (std::vector<std::string>{"c.txt"}));
-    EXPECT_EQ(Text(dlg, edt1), "*.txt");
+    EXPECT_EQ(ItemText(dlg, edt1), "*.txt");
 
     // A double click on "docs" in the path goes back up.
     DoubleClickItem(dlg, lst2, 1);
@@ -123,7 +117,7 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
     SelectItem(dlg, lst2, 0);
     Key(dlg, VK_RETURN);
     EXPECT_EQ(Cwd(), "c:\\");
-    EXPECT_EQ(Text(dlg, stc1), "c:\\");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\");
     DoubleClickItem(dlg, lst2, IndexOf(dlg, lst2, "docs"));
     EXPECT_EQ(Cwd(), "c:\\docs");
     EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"c:\\", "docs", "sub"}));
@@ -135,12 +129,12 @@ TEST_F(FileDialogTest, OpenMovesThroughDirectoriesAndReturnsTheDosPath) {
 
     // The second type lists everything and shows its pattern.
     SelectItem(dlg, cmb1, 1);
-    EXPECT_EQ(Text(dlg, edt1), "*.*");
+    EXPECT_EQ(ItemText(dlg, edt1), "*.*");
     EXPECT_EQ(Items(dlg, lst1), (std::vector<std::string>{"a.txt", "b.txt", "notes.doc", "readme"}));
 
     // A file clicked goes into the name box; OK takes it.
     SelectItem(dlg, lst1, IndexOf(dlg, lst1, "notes.doc"));
-    EXPECT_EQ(Text(dlg, edt1), "notes.doc");
+    EXPECT_EQ(ItemText(dlg, edt1), "notes.doc");
     Press(dlg, IDOK);
     return 0;
   });
@@ -202,7 +196,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheDefaultExtension) {
       return questions.size() == 1 ? IDNO : IDYES;
     }
     HWND dlg = w.hwnd;
-    EXPECT_EQ(Text(dlg, edt1), "a");
+    EXPECT_EQ(ItemText(dlg, edt1), "a");
     Press(dlg, IDOK);
     EXPECT_TRUE(IsWindow(dlg));  // No keeps the dialog open
     Press(dlg, IDOK);
@@ -304,9 +298,9 @@ TEST_F(FileDialogTest, AProgramTemplateWithAHookChoosesADirectory) {
   ModalHookScope hook([&](const win16::ModalWindow& w) {
     if (w.kind != win16::kModalDialog) return 0;
     HWND dlg = w.hwnd;
-    EXPECT_EQ(Text(dlg, stc1), "c:\\");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\");
     DoubleClickItem(dlg, lst2, IndexOf(dlg, lst2, "docs"));
-    EXPECT_EQ(Text(dlg, stc1), "c:\\docs");
+    EXPECT_EQ(ItemText(dlg, stc1), "c:\\docs");
     EXPECT_EQ(Cwd(), "c:\\docs");
     Press(dlg, IDOK);
     EXPECT_TRUE(IsWindow(dlg));
@@ -353,7 +347,7 @@ TEST(FileDialogDrives, ChoosingADriveMovesThereAndItsRootGivesItsPath) {
         drives.push_back(buf);
       }
       SelectItem(dlg, cmb2, 1);
-      EXPECT_EQ(Text(dlg, stc1), "d:\\");
+      EXPECT_EQ(ItemText(dlg, stc1), "d:\\");
       EXPECT_EQ(Items(dlg, lst2), (std::vector<std::string>{"d:\\", "data"}));
       Press(dlg, IDOK);
       return 0;

@@ -4,12 +4,14 @@
 // built wrongly reads as nothing.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "win/shellapi.h"
 #include "win/ctl3d.h"
+#include "win/dosrt.h"
 #include "win/winhelp.h"
 #include "win16test/drop.h"
 #include "win16test/testing.h"
@@ -73,6 +75,41 @@ TEST(SmallLibraries, Ctl3dSucceedsAndWinHelpIsRecorded) {
   EXPECT_EQ(calls[0].command, HELP_CONTEXT);
   EXPECT_EQ(calls[0].data, 0x18007u);
   EXPECT_EQ(calls[1].command, HELP_QUIT);
+}
+
+// A program that tells what it was started with and ends at once.
+std::atomic<int> g_started{0};
+std::string g_started_args, g_started_dir;
+
+int StartedWinMain(HINSTANCE, HINSTANCE, LPSTR args, int) {
+  char dir[260] = {};
+  g_started_args = args;
+  g_started_dir = _getcwd(dir, sizeof dir) ? dir : "";
+  ++g_started;
+  return 0;
+}
+const ModuleDescriptor kStarted = {"STARTED", MODULE_PROGRAM, nullptr, nullptr, StartedWinMain, nullptr, 0, nullptr};
+WIN_MODULE(kStarted)
+
+TEST(ShellExecute, StartsAProgramWithItsParametersInTheDirectoryGiven) {
+  Session session;
+  std::filesystem::create_directories(session.HostPath("SETUP"));
+  char before[260] = {};
+  ASSERT_NE(_getcwd(before, sizeof before), nullptr);
+
+  HINSTANCE started = ShellExecute(0, nullptr, "C:\\STARTED.EXE", "C:\\SOURCE /T", "C:\\SETUP", SW_RESTORE);
+  EXPECT_GT(UINT(started), 32u);
+  ASSERT_TRUE(PumpUntil([] { return g_started == 1; }));
+  EXPECT_EQ(g_started_args, "C:\\SOURCE /T");
+  EXPECT_EQ(g_started_dir, "C:\\SETUP");
+  char after[260] = {};
+  ASSERT_NE(_getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(after, before) << "the caller's directory is its own again";
+
+  EXPECT_EQ(UINT(ShellExecute(0, "print", "C:\\STARTED.EXE", nullptr, nullptr, SW_SHOW)), UINT(SE_ERR_NOASSOC));
+  EXPECT_EQ(UINT(ShellExecute(0, "open", "C:\\STARTED.EXE", nullptr, "C:\\NOWHERE", SW_SHOW)), 3u);
+  EXPECT_LE(UINT(ShellExecute(0, nullptr, "no-such-program-anywhere", nullptr, nullptr, SW_SHOW)), 32u);
+  EXPECT_EQ(g_started, 1);
 }
 
 }  // namespace

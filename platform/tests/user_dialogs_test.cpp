@@ -30,12 +30,6 @@ struct Form {
 thread_local Form* g_form = nullptr;
 thread_local std::function<void(HWND)> g_answer;
 
-std::string Text(HWND dlg, int id) {
-  char buf[64] = {};
-  GetDlgItemText(dlg, id, buf, sizeof buf);
-  return buf;
-}
-
 BOOL SecondProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
     EndDialog(dlg, int(wParam));
@@ -57,9 +51,9 @@ BOOL ConnectProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (LOWORD(lParam)) f.notices.push_back({int(wParam), int(HIWORD(lParam))});
       if (wParam == IDOK) {
-        f.host = Text(dlg, IDC_HOST);
-        f.pass = Text(dlg, IDC_PASS);
-        f.kind = Text(dlg, IDC_KIND);
+        f.host = ItemText(dlg, IDC_HOST);
+        f.pass = ItemText(dlg, IDC_PASS);
+        f.kind = ItemText(dlg, IDC_KIND);
         f.passive = IsDlgButtonChecked(dlg, IDC_PASSIVE);
         for (int id = IDC_MODE_ASCII; id <= IDC_MODE_TENEX; ++id)
           if (IsDlgButtonChecked(dlg, id)) f.mode = id;
@@ -238,7 +232,7 @@ TEST_F(DialogTest, ModelessDialogWithSubclassedEditAndItemNumbers) {
   g_edit_proc = SetWindowLong(edit, GWL_WNDPROC, &NumberProc);
   ASSERT_NE(g_edit_proc, 0);
   SetText(dlg, IDC_PASS, "a1b2.5");
-  EXPECT_EQ(Text(dlg, IDC_PASS), "12.5");
+  EXPECT_EQ(ItemText(dlg, IDC_PASS), "12.5");
   Key(dlg, VK_RETURN);
   EXPECT_EQ(g_enters, 1);
   EXPECT_TRUE(f.host.empty());  // OK was not pressed
@@ -258,7 +252,7 @@ TEST_F(DialogTest, ModelessDialogWithSubclassedEditAndItemNumbers) {
     EXPECT_EQ(translated, c.translated) << c.text;
   }
   SetDlgItemInt(dlg, IDC_HOST, UINT(-5), TRUE);
-  EXPECT_EQ(Text(dlg, IDC_HOST), "-5");
+  EXPECT_EQ(ItemText(dlg, IDC_HOST), "-5");
   // The subclass goes back; Enter in an edit now presses the default button.
   SetWindowLong(edit, GWL_WNDPROC, g_edit_proc);
   Click(dlg, edit);

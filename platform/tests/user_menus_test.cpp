@@ -36,6 +36,12 @@ bool& OpenWhenIdle() {
   return open;
 }
 
+// What the box that Exit asks gave.
+int& ExitAnswer() {
+  static int answer = 0;
+  return answer;
+}
+
 LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Log().push_back(Got{hwnd, msg, wParam, lParam, RECT{0, 0, 0, 0}});
   if (msg == WM_ENTERIDLE && CloseOnIdle() && !win16test::InputPending()) {
@@ -45,6 +51,7 @@ LRESULT FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     win16test::QueueKey(VK_ESCAPE);
   }
   if (msg == WM_INITMENUPOPUP && EnableSaveOnInit()) EnableMenuItem(HMENU(wParam), kSave, MF_BYCOMMAND | MF_ENABLED);
+  if (msg == WM_COMMAND && wParam == kExit) ExitAnswer() = MessageBox(hwnd, "Leave now?", "Menus", MB_YESNO);
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -125,6 +132,24 @@ TEST(ScreenMenus, ChosenByMouseAndByKeyboardAGrayedItemSendsNothing) {
   EXPECT_TRUE(OpenWhenIdle());
   EXPECT_FALSE(OpenPopup());
   EXPECT_TRUE(Commands().empty());
+}
+
+TEST(ScreenMenus, ABoxTheChosenCommandOpensGoesToTheCallersHook) {
+  win16test::Session session;
+  Log().clear();
+  Frame f = MakeFrame(session.instance());
+  ExitAnswer() = 0;
+  std::string asked;
+  win16test::ModalHookScope answer([&](const win16::ModalWindow& w) {
+    if (w.kind != win16::kModalMessageBox) return 0;
+    asked = w.text ? w.text : "";
+    return IDYES;
+  });
+  EXPECT_TRUE(win16test::ChooseMenuItem(f.hwnd, {"File", "Exit"}));
+  win16test::SettleInput();
+  EXPECT_EQ(asked, "Leave now?");
+  EXPECT_EQ(ExitAnswer(), IDYES);
+  EXPECT_EQ(answer.opened(), 1);
 }
 
 TEST(ScreenMenus, TrackPopupMenuPostsTheCommandChosen) {

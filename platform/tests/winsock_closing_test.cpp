@@ -1,7 +1,8 @@
 // Shutting down and closing: a receive side shut stays shut (no receives, no
 // notices of reads or of a close), closing drops the notices of every
-// registration the socket had, and a blocking call that another task's
-// close ends returns instead of waiting on.
+// registration the socket had, a blocking call that another task's close
+// ends returns instead of waiting on, and a server's port is free again
+// once it is closed, though its last connection is still winding down.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +29,30 @@ struct Winsock {
   }
   ~Winsock() { WSACleanup(); }
 };
+
+TEST(WinsockClosing, AClosedServersPortCanBeBoundAgainAtOnce) {
+  Session session;
+  Winsock winsock;
+  sockaddr_in a = winsock_test::Loopback(0);
+  {
+    Pair pair;
+    int len = sizeof a;
+    ASSERT_EQ(getsockname(pair.listener, winsock_test::Sa(a), &len), 0);
+    // The server's side closes first, so its end of the connection waits.
+    closesocket(pair.server);
+    pair.server = INVALID_SOCKET;
+  }
+  SOCKET again = socket(AF_INET, SOCK_STREAM, 0);
+  EXPECT_EQ(bind(again, winsock_test::Sa(a), sizeof a), 0) << WSAGetLastError();
+  EXPECT_EQ(listen(again, 1), 0);
+  // A port another socket listens on is still refused.
+  SOCKET second = socket(AF_INET, SOCK_STREAM, 0);
+  bool refused = bind(second, winsock_test::Sa(a), sizeof a) != 0 || listen(second, 1) != 0;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(WSAGetLastError(), WSAEADDRINUSE);
+  closesocket(second);
+  closesocket(again);
+}
 
 TEST(WinsockClosing, ReceivesAfterShuttingTheReceiveSideFail) {
   for (int how : {0, 2}) {

@@ -146,16 +146,18 @@ IniSaveResult CheckUserStorable(const CUserRecord& user) {
   return INI_SAVED;
 }
 
-IniSaveResult WriteVnftpdIni(const std::string& path, int minimize, const std::vector<CUserRecord>& users) {
-  for (const CUserRecord& user : users) {
-    if (CheckUserStorable(user) != INI_SAVED) return INI_UNSTORABLE;
-  }
+namespace {
+
+// Puts bytes in the file's place: first into a new file beside it, which
+// then takes the old one's place, so a failure at any step leaves the old
+// file as it was.
+IniSaveResult ReplaceFile(const std::string& path, const std::string& bytes) {
   const std::string fresh = Sibling(path, "$NW");
   const std::string old = Sibling(path, "$OL");
   _unlink(fresh.c_str());
   int handle = _open(fresh.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY);
   if (handle < 0) return INI_WRITE_FAILED;
-  bool written = WriteAll(handle, FileText(minimize, users));
+  bool written = WriteAll(handle, bytes);
   if (_close(handle) != 0) written = false;
   if (!written) {
     _unlink(fresh.c_str());
@@ -178,4 +180,60 @@ IniSaveResult WriteVnftpdIni(const std::string& path, int minimize, const std::v
   }
   if (had_old) _unlink(old.c_str());
   return INI_SAVED;
+}
+
+std::optional<std::string> ReadAll(const std::string& path) {
+  int handle = _open(path.c_str(), _O_RDONLY | _O_BINARY);
+  if (handle < 0) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  int n;
+  while ((n = _read(handle, chunk, sizeof chunk)) > 0) bytes.append(chunk, size_t(n));
+  _close(handle);
+  if (n < 0) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace
+
+IniSaveResult WriteVnftpdIni(const std::string& path, int minimize, const std::vector<CUserRecord>& users) {
+  for (const CUserRecord& user : users) {
+    if (CheckUserStorable(user) != INI_SAVED) return INI_UNSTORABLE;
+  }
+  return ReplaceFile(path, FileText(minimize, users));
+}
+
+IniSaveResult WriteMinimizeFlag(const std::string& path, int minimize) {
+  std::optional<std::string> bytes = ReadAll(path);
+  if (!bytes) return INI_WRITE_FAILED;
+  const char* flag = minimize ? "1" : "0";
+  size_t line = 0;
+  while (line < bytes->size()) {
+    size_t end = bytes->find('\n', line);
+    size_t next = end == std::string::npos ? bytes->size() : end + 1;
+    if (bytes->compare(line, kMinimizeHeader.size(), kMinimizeHeader) == 0) {
+      if (next >= bytes->size()) {
+        if (end == std::string::npos) bytes->append(kLineEnd);
+        bytes->append(flag);
+        bytes->append(kLineEnd);
+      } else {
+        size_t flag_end = bytes->find('\n', next);
+        if (flag_end == std::string::npos) flag_end = bytes->size();
+        if (flag_end > next && (*bytes)[flag_end - 1] == '\r') --flag_end;
+        std::string changed = bytes->substr(0, next);
+        changed.append(flag);
+        changed.append(*bytes, flag_end, std::string::npos);
+        *bytes = std::move(changed);
+      }
+      return ReplaceFile(path, *bytes);
+    }
+    line = next;
+  }
+  std::string text(kMinimizeHeader);
+  text.append(kLineEnd);
+  text.append(flag);
+  text.append(kLineEnd);
+  text.append(kLineEnd);
+  text.append(*bytes);
+  return ReplaceFile(path, text);
 }

@@ -40,3 +40,9 @@ IniSaveResult CheckUserStorable(const CUserRecord& user);
 // the old one's place, so a failure at any step leaves the old file as it
 // was.
 IniSaveResult WriteVnftpdIni(const std::string& path, int minimize, const std::vector<CUserRecord>& users);
+
+// Writes the minimize flag into the file: the line after "[Minimize]"
+// becomes 0 or 1 and every other byte stays as it was (a file without the
+// entry gets it at its start). The file changes as WriteVnftpdIni changes
+// it, whole or not at all.
+IniSaveResult WriteMinimizeFlag(const std::string& path, int minimize);

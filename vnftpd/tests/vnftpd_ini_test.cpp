@@ -177,3 +177,33 @@ TEST_F(AccountsTest, AFailedSaveLeavesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Minimize on open" changes only the flag's line, in a file of either
+// line end, and gives a file without the entry one at its start.
+TEST_F(AccountsTest, TheMinimizeFlagChangesOnlyItsLine) {
+  struct Case {
+    std::string before, after;
+    int flag;
+  } cases[] = {
+      {"[Minimize]\r\n0\r\n\r\n[User]\r\nanna\r\n", "[Minimize]\r\n1\r\n\r\n[User]\r\nanna\r\n", 1},
+      {"[Minimize]\n1\n\n[User]\nx\n", "[Minimize]\n0\n\n[User]\nx\n", 0},
+      {"[Minimize]\r\n", "[Minimize]\r\n1\r\n", 1},
+      {"[Minimize]", "[Minimize]\r\n1\r\n", 1},
+      {"[User]\r\nanna\r\n", "[Minimize]\r\n1\r\n\r\n[User]\r\nanna\r\n", 1},
+      {"[Minimize]\r\n12\r\n", "[Minimize]\r\n0\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    WriteIni(c.before);
+    ASSERT_EQ(WriteMinimizeFlag(ini, c.flag), INI_SAVED) << c.before;
+    EXPECT_EQ(IniBytes(), c.after) << c.before;
+    EXPECT_EQ(ReadMinimizeFlag(ini), c.flag) << c.before;
+  }
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"vnftpd.ini"});
+  std::filesystem::remove(HostIni());
+  EXPECT_EQ(WriteMinimizeFlag(ini, 1), INI_WRITE_FAILED) << "no file: nothing written";
+  EXPECT_FALSE(std::filesystem::exists(HostIni()));
+}
+
+}  // namespace

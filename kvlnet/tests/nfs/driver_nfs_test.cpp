@@ -62,9 +62,7 @@ class DriverNfs : public ::testing::Test {
   void SetUp() override {
     if (!nfstest::NamespaceProblem().empty())
       GTEST_SKIP() << "no network namespace for the NFS server (" << nfstest::NamespaceProblem() << ")";
-    export_dir_ = win16test::TempDir("export");
-    // The device speaks as user 500 of its settings.
-    std::filesystem::permissions(export_dir_, std::filesystem::perms::all);
+    export_dir_ = nfstest::ExportDir();
     std::ofstream(export_dir_ + "/SHORT.TXT") << "short";
     server_ = std::make_unique<nfstest::NfsServer>(export_dir_);
     ASSERT_TRUE(server_->ready()) << "the NFS server did not come up; see " << server_->log();

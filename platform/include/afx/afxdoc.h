@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "afx/afxcmd.h"
+#include "afx/afxcoll.h"
 #include "afx/afxexcept.h"
 #include "afx/afxstr.h"
 
@@ -96,6 +97,9 @@ class CDocTemplate : public CCmdTarget {
   virtual BOOL SaveAllModified();
   virtual void CloseAllDocuments(BOOL bEndSession);
   virtual std::vector<CDocument*> GetDocuments() const = 0;
+  // The documents one by one: a null position ends the walk.
+  POSITION GetFirstDocPosition() const;
+  CDocument* GetNextDoc(POSITION& rPos) const;
 
   UINT m_nIDResource;
   const CRuntimeClass* m_pDocClass;

@@ -26,6 +26,7 @@ class CView : public CWnd {
   void OnDestroy();
   void OnPaint();
   LRESULT OnInitialUpdateMessage(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMouseActivateMessage(WPARAM wParam, LPARAM lParam);
 
  protected:
   friend class CDocument;

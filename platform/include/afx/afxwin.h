@@ -23,6 +23,7 @@
 #include "afx/afxframe.h"
 #include "afx/afxview.h"
 #include "afx/afxdoc.h"
+#include "afx/afxmdi.h"
 #include "afx/afxdlg.h"
 #include "afx/afxdlgs.h"
 #include "afx/afxctl.h"

@@ -104,6 +104,10 @@ class CWnd : public CCmdTarget {
   int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
   void SetDlgItemText(int nID, LPCSTR lpszString);
   int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
+  LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  // Style bits taken away and added; with nFlags the frame is redrawn
+  // through SetWindowPos (SWP_ flags). FALSE when nothing changed.
+  BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
   void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
   // The id of the checked button of the range, 0 when none is checked.
   int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);

@@ -24,3 +24,9 @@ UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
 // TRUE when the drop fell in the client area.
 BOOL DragQueryPoint(HDROP drop, POINT* point);
 void DragFinish(HDROP drop);
+
+// Starts a program (operation NULL or "open") with parameters as its command
+// line, in directory when one is given. Above 32: the new instance; else
+// an error: 2 file not found, 3 path not found, SE_ERR_NOASSOC another verb.
+#define SE_ERR_NOASSOC 31
+HINSTANCE ShellExecute(HWND hwnd, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, int show);

@@ -118,8 +118,12 @@ int CWinApp::Run() {
   }
 }
 
+// The box belongs to the main window (or the popup it last had active), so
+// the program's windows wait for the answer.
 int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) {
-  return MessageBox(0, lpszPrompt, m_pszAppName ? m_pszAppName : "", nType);
+  HWND owner = m_pMainWnd && ::IsWindow(m_pMainWnd->m_hWnd) ? ::GetLastActivePopup(m_pMainWnd->m_hWnd) : 0;
+  if (owner && !::IsWindowEnabled(owner)) owner = 0;
+  return MessageBox(owner, lpszPrompt, m_pszAppName ? m_pszAppName : "", nType);
 }
 
 int AfxWinMain(CWinApp* pApp, HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {

@@ -54,6 +54,9 @@ void CDocument::RemoveView(CView* pView) {
   if (it == m_viewList.end()) return;
   m_viewList.erase(it);
   pView->m_pDocument = nullptr;
+  // The document goes with its last view, unless it is being closed or
+  // kept on purpose.
+  if (m_viewList.empty() && m_bAutoDelete) OnCloseDocument();
 }
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {

@@ -1,6 +1,7 @@
 // CFrameWnd: loading the frame from its resource, its client view, layout
 // of bars and view, title, the command route, menus' update-UI pass, close
 // and end of session.
+#include "afx/afxmdi.h"
 #include "afx/afxdoc.h"
 #include "afx/afxext.h"
 #include "afx/afxres.h"
@@ -106,8 +107,12 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
   HMENU hMenu = AfxLoadMenu(hRes, MAKEINTRESOURCE(nIDResource));
   HACCEL hAccel = ::LoadAccelerators(hRes, MAKEINTRESOURCE(nIDResource));
   m_strTitle = title;
+  // The frame's icon is the resource's own when the module has one.
+  LPCSTR lpszClass = nullptr;
+  if (HICON hIcon = ::LoadIcon(hRes, MAKEINTRESOURCE(nIDResource)))
+    lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(0, IDC_ARROW), HBRUSH(COLOR_WINDOW + 1), hIcon);
   int x = CW_USEDEFAULT;
-  if (!CreateEx(0, nullptr, title, dwDefaultStyle, x, x, x, x, pParentWnd ? pParentWnd->m_hWnd : 0, hMenu,
+  if (!CreateEx(0, lpszClass, title, dwDefaultStyle, x, x, x, x, pParentWnd ? pParentWnd->m_hWnd : 0, hMenu,
                 pContext)) {
     // The frame is gone with its window when the window was made at all.
     if (hMenu) ::DestroyMenu(hMenu);
@@ -162,7 +167,11 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
+  CDocument* pOldDoc = GetActiveDocument();
   m_pViewActive = pViewNew;
+  // The caption follows the document; a caption the program set stays
+  // until then.
+  if (GetActiveDocument() != pOldDoc) OnUpdateFrameTitle(TRUE);
   if (bNotify && pViewNew && ::GetFocus() != pViewNew->m_hWnd && ::IsWindowVisible(m_hWnd))
     ::SetFocus(pViewNew->m_hWnd);
 }
@@ -245,6 +254,7 @@ void CFrameWnd::OnInitMenuPopup(HMENU hMenu, UINT, BOOL bSysMenu) {
   for (UINT i = 0; i < state.m_nIndexMax; ++i) {
     UINT id = ::GetMenuItemID(hMenu, static_cast<int>(i));
     if (id == 0 || id == static_cast<UINT>(-1)) continue;  // separators and popups
+    if (id >= 0xF000) continue;  // system commands and the Window menu's list of children
     state.m_nIndex = i;
     state.m_nID = id;
     state.DoUpdate(this, m_bAutoMenuEnable);
@@ -315,7 +325,11 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
     CWnd::OnSetFocus(pOldWnd);
 }
 
+// A single-document frame's caption changes with the document's title and
+// the active document, so a caption the program sets stays until then; MDI
+// frames and children bring theirs up to date (window counts, the maximized
+// child) in every idle pass.
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-  OnUpdateFrameTitle(TRUE);
+  if (IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) || IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) OnUpdateFrameTitle(TRUE);
   return 0;
 }

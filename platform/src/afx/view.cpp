@@ -1,5 +1,6 @@
 // CView: joining the document of its creation context, the initial update,
-// painting through OnDraw, and routing commands on to the document.
+// painting through OnDraw, routing commands on to the document, and
+// becoming its frame's active view when the user clicks it.
 #include "afx/afxdoc.h"
 #include "afx/afxview.h"
 #include "afx_internal.h"
@@ -11,6 +12,7 @@ ON_WM_CREATE()
 ON_WM_DESTROY()
 ON_WM_PAINT()
 ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMessage)
+ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivateMessage)
 END_MESSAGE_MAP()
 
 CView::~CView() {
@@ -51,6 +53,16 @@ void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
   OnInitialUpdate();
   return 0;
+}
+
+// A click in the view (or one of its children) makes it the active view,
+// unless a window above it keeps the activation to itself.
+LRESULT CView::OnMouseActivateMessage(WPARAM, LPARAM) {
+  LRESULT result = Default();
+  if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT) return result;
+  CFrameWnd* frame = GetParentFrame();
+  if (frame && frame->GetActiveView() != this) frame->SetActiveView(this);
+  return result;
 }
 
 // The view first, then its document.

@@ -237,6 +237,21 @@ void CWnd::SetDlgItemText(int nID, LPCSTR lpszString) {
   if (HWND h = AfxGetDlgItem(m_hWnd, nID)) ::SetWindowText(h, lpszString ? lpszString : "");
 }
 
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND h = AfxGetDlgItem(m_hWnd, nID);
+  return h ? ::SendMessage(h, message, wParam, lParam) : 0;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+  DWORD style = GetStyle();
+  DWORD changed = (style & ~dwRemove) | dwAdd;
+  if (changed == style) return FALSE;
+  ::SetWindowLong(m_hWnd, GWL_STYLE, LONG(changed));
+  if (nFlags)
+    ::SetWindowPos(m_hWnd, 0, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+  return TRUE;
+}
+
 int CWnd::GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const {
   HWND h = AfxGetDlgItem(m_hWnd, nID);
   if (!h) {

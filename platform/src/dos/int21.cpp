@@ -20,6 +20,7 @@ void DefaultInt21(CLIENT_REGS* r) {
     case 0x59: return GetExtendedError(r);
     case 0x5E: return MachineName(r);
     case 0x5F: return Redirection(r);
+    case 0x60: return TrueName(r);
     default: return FailCall(r, DOSERR_INVALID_FUNCTION);
   }
 }

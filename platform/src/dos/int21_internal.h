@@ -48,6 +48,7 @@ void DeviceIoctl(CLIENT_REGS* r);       // 44h
 void GetExtendedError(CLIENT_REGS* r);  // 59h
 void MachineName(CLIENT_REGS* r);       // 5Eh
 void Redirection(CLIENT_REGS* r);       // 5Fh, through INT 2Fh AX=111Eh
+void TrueName(CLIENT_REGS* r);          // 60h
 
 // ---- INT 2Fh, 2Ah, 25h ---------------------------------------------------------
 void DefaultInt2F(CLIENT_REGS* r);

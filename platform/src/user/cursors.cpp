@@ -4,6 +4,7 @@
 // it replaces. The X display shows its own pointer, so a cursor is a handle
 // and a shape, never pixels in the framebuffer. A module's own cursors and
 // icons come from its resources (made once, kept for the session).
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -70,14 +71,37 @@ std::vector<std::string> Cross() {
   return rows;
 }
 
-std::vector<std::string> Framed(char fill, const std::vector<std::string>& sign) {
-  std::vector<std::string> rows;
-  rows.push_back(std::string(32, '#'));
-  for (int y = 1; y < 31; ++y) rows.push_back("#" + std::string(30, fill) + "#");
-  rows.push_back(std::string(32, '#'));
-  for (size_t y = 0; y < sign.size() && y + 8 < rows.size(); ++y)
-    for (size_t x = 0; x < sign[y].size() && x + 12 < 32; ++x)
-      if (sign[y][x] != ' ') rows[y + 8][x + 12] = sign[y][x];
+// A round sign of diameter 30 filled with fill and outlined in black, with
+// a symbol drawn twice its size in its middle; with octagon, a stop sign.
+std::vector<std::string> Sign(char fill, const std::vector<std::string>& symbol, char ink, bool octagon = false) {
+  std::vector<std::string> rows(32, std::string(32, '.'));
+  for (int y = 1; y <= 30; ++y) {
+    for (int x = 1; x <= 30; ++x) {
+      int dx = 2 * x - 31, dy = 2 * y - 31;  // twice the distance from the centre
+      int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+      bool inside = octagon ? ax <= 29 && ay <= 29 && ax + ay <= 42 : dx * dx + dy * dy <= 29 * 29;
+      bool edge = octagon ? ax >= 27 || ay >= 27 || ax + ay >= 39 : dx * dx + dy * dy >= 26 * 26;
+      if (inside) rows[size_t(y)][size_t(x)] = edge ? '#' : fill;
+    }
+  }
+  int height = int(symbol.size()) * 2, width = 0;
+  for (const auto& line : symbol) width = std::max(width, int(line.size()) * 2);
+  int top = (32 - height) / 2, left = (32 - width) / 2;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::string& line = symbol[size_t(y / 2)];
+      if (size_t(x / 2) < line.size() && line[size_t(x / 2)] != ' ') rows[size_t(top + y)][size_t(left + x)] = ink;
+    }
+  return rows;
+}
+
+std::vector<std::string> StopSign() {
+  // "STOP" in white, one pixel a stroke.
+  std::vector<std::string> rows = Sign('r', {}, 'o', true);
+  const char* word[5] = {"### ### ### ###", "#    #  # # # #", "###  #  # # ###", "  #  #  # # #", "###  #  ### #"};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; word[y][x]; ++x)
+      if (word[y][x] == '#') rows[size_t(14 + y)][size_t(9 + x)] = 'o';
   return rows;
 }
 
@@ -99,15 +123,15 @@ HANDLE MakeSystem(WORD id) {
 HANDLE MakeIcon(WORD id) {
   switch (id) {
     case 32513:  // hand: stop
-      return Picture(32, Framed('r', {"o    o", " o  o", "  oo", "  oo", " o  o", "o    o"}));
+      return Picture(32, StopSign());
     case 32514:  // question
-      return Picture(32, Framed('b', {" oooo", "o    o", "    o", "   o", "   o", "", "   o"}));
+      return Picture(32, Sign('o', {" ### ", "#   #", "   # ", "  #  ", "  #  ", "     ", "  #  "}, 'b'));
     case 32515:  // exclamation
-      return Picture(32, Framed('y', {"  ##", "  ##", "  ##", "  ##", "", "  ##"}));
+      return Picture(32, Sign('y', {"##", "##", "##", "##", "##", "  ", "##"}, '#'));
     case 32516:  // asterisk: information
-      return Picture(32, Framed('b', {"  oo", "", " ooo", "  oo", "  oo", " oooo"}));
+      return Picture(32, Sign('o', {" ## ", "    ", "### ", " ## ", " ## ", " ## ", "####"}, 'b'));
     default:  // application
-      return Picture(32, Framed('o', {}));
+      return Picture(32, Sign('o', {}, '#'));
   }
 }
 

@@ -20,6 +20,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       auto w = FindWindowRecord(hwnd);
       if (!w) return FALSE;
       w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      // The caption shows the new text at once.
+      if (HasCaption(*w) && ShownOnScreen(hwnd)) PaintFrame(hwnd);
       return TRUE;
     }
     case WM_GETTEXT: {

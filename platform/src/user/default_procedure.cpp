@@ -220,9 +220,13 @@ bool ScreenDefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRES
     case WM_CANCELMODE:
       if (GetCapture() == hwnd) ReleaseCapture();
       return true;
-    case WM_MOUSEACTIVATE:
-      *result = 1;  // MA_ACTIVATE
+    case WM_MOUSEACTIVATE: {
+      // A child asks its parent first, which may activate a document window.
+      HWND parent = (GetWindowLong(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : 0;
+      LRESULT answer = parent ? SendMessage(parent, WM_MOUSEACTIVATE, wParam, lParam) : 0;
+      *result = answer ? answer : MA_ACTIVATE;
       return true;
+    }
   }
   return false;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "user/screen_internal.h"
+#include "win/mdi.h"
 #include "windows.h"
 
 namespace win16::user {
@@ -140,7 +141,10 @@ void PaintFrame(HWND hwnd) {
       Fill(hdc, sys, COLOR_BTNFACE);
       FillColor(hdc, Make(sys.right - 1, sys.top, sys.right, sys.bottom), GetSysColor(COLOR_WINDOWFRAME));
       int cy = (sys.top + sys.bottom) / 2;
-      RECT barr = Make(sys.left + 4, cy - 1, sys.right - 5, cy + 2);
+      // A document window's box shows a short bar (Alt+-), a main window's
+      // a long one (Alt+Space).
+      bool document = (w->ex_style & WS_EX_MDICHILD) != 0;
+      RECT barr = document ? Make(sys.left + 5, cy - 1, sys.right - 6, cy + 1) : Make(sys.left + 4, cy - 1, sys.right - 5, cy + 2);
       FillColor(hdc, barr, RGB(255, 255, 255));
       Frame(hdc, Make(barr.left - 1, barr.top - 1, barr.right + 1, barr.bottom + 1), RGB(0, 0, 0));
     }

@@ -207,9 +207,18 @@ void Cook(HTASK task, const RawEvent& r, HWND target, bool captured, bool system
       }
       return;
     }
-    if (r.e.kind == InputEvent::kButtonDown && GetActiveWindow() != top) {
-      SetActive(top, WA_CLICKACTIVE);
+    // A press in a window that is not the active one: WM_MOUSEACTIVATE
+    // (which the window's parents answer first) says whether it activates
+    // and whether the press is eaten.
+    if (r.e.kind == InputEvent::kButtonDown && (target != top || GetActiveWindow() != top)) {
+      LRESULT how = SendMessage(target, WM_MOUSEACTIVATE, WPARAM(top), MAKELPARAM(WORD(SHORT(hit)), mouse_message));
       if (!IsWindow(target)) return;
+      bool activate = how != MA_NOACTIVATE && how != MA_NOACTIVATEANDEAT;
+      if (activate && GetActiveWindow() != top) {
+        SetActive(top, WA_CLICKACTIVE);
+        if (!IsWindow(target)) return;
+      }
+      if (how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT) return;
     }
   }
   UINT message = mouse_message;

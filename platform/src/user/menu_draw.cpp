@@ -78,12 +78,33 @@ void CheckMark(HDC hdc, int x, int y, COLORREF color) {
   DeleteObject(b);
 }
 
+SIZE BitmapSize(HBITMAP bitmap) {
+  BITMAP bm{};
+  if (!GetObject(bitmap, sizeof bm, &bm)) return SIZE{0, 0};
+  return SIZE{int16_t(bm.bmWidth), int16_t(bm.bmHeight)};
+}
+
+// A picture item of the bar, its top at the item's, inverted when selected.
+void DrawBitmapItem(HDC hdc, HBITMAP bitmap, const RECT& r, bool lit) {
+  SIZE size = BitmapSize(bitmap);
+  HDC mem = CreateCompatibleDC(hdc);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  int height = std::min<int>(size.cy, r.bottom - r.top);
+  BitBlt(hdc, r.left, r.top, size.cx, height, mem, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  if (lit) {
+    RECT inverted = Make(r.left, r.top, r.left + size.cx, r.top + height);
+    InvertRect(hdc, &inverted);
+  }
+}
+
 }  // namespace
 
 int LayOutMenuBar(Menu& menu, int width) {
   int x = 0;
   for (MenuItem& item : menu.items) {
-    int w = TextWidth(item.text) + 2 * kBarPad;
+    int w = item.bitmap ? BitmapSize(item.bitmap).cx : TextWidth(item.text) + 2 * kBarPad;
     item.rect = Make(x, 0, x + w, kItemHeight - 1);
     x += w;
   }
@@ -123,6 +144,10 @@ void DrawMenuBarItems(HDC hdc, Menu& menu, const RECT& bar, int hilite) {
     const MenuItem& item = menu.items[i];
     RECT r = RectOffset(item.rect, bar.left, bar.top);
     bool lit = int(i) == hilite || (item.flags & MF_HILITE);
+    if (item.bitmap) {
+      DrawBitmapItem(hdc, item.bitmap, r, lit);
+      continue;
+    }
     if (lit) Fill(hdc, r, COLOR_HIGHLIGHT);
     ItemColours(hdc, item, lit);
     DrawText(hdc, item.text.c_str(), int(item.text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

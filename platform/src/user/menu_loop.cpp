@@ -148,7 +148,8 @@ int FirstSelectable(HMENU menu) {
 void OpenPopup(Loop& loop, HMENU menu, POINT at, int hilite, const std::string& title, WORD index_in_parent) {
   auto m = FindMenu(menu);
   if (!m) return;
-  SendMessage(loop.owner, WM_INITMENUPOPUP, WPARAM(menu), MAKELPARAM(index_in_parent, loop.system ? 1 : 0));
+  SendMessage(loop.owner, WM_INITMENUPOPUP, WPARAM(menu),
+              MAKELPARAM(index_in_parent, (loop.system || m->system) ? 1 : 0));
   if (loop.done || !IsWindow(loop.owner)) return;
   SIZE size = LayOutPopup(*m);
   int w = size.cx + 2, h = std::max<int>(size.cy, 2) + 2;
@@ -217,7 +218,9 @@ void Choose(Loop& loop, size_t level, int index, bool from_mouse) {
     return;
   }
   loop.command = item.id;
-  loop.system_command = m->system;
+  // A system menu that is a pop-up of a menu bar (a maximized document
+  // window's, in its frame's bar) gives the bar's owner a WM_COMMAND.
+  loop.system_command = m->system && (loop.system || !loop.bar);
   loop.done = true;
 }
 

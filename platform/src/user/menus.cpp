@@ -69,6 +69,8 @@ MenuItem MakeItem(UINT flags, UINT id, LPCSTR text) {
     item.id = id;
   }
   if (!(flags & (MF_SEPARATOR | MF_BITMAP | MF_OWNERDRAW)) && text && !IS_INTRESOURCE(text)) item.text = text;
+  // A picture's handle comes in place of the text.
+  if (flags & MF_BITMAP) item.bitmap = HBITMAP(WORD(reinterpret_cast<uintptr_t>(text)));
   return item;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "user/screen_internal.h"
+#include "win/mdi.h"
 
 namespace win16::user {
 namespace {
@@ -47,14 +48,18 @@ RECT SysMenuBoxRect(const Window& w) {
   return Make(c.left, c.top, c.left + kBox, c.top + kBox);
 }
 
+// Child windows have no caption boxes, except the document windows of an
+// MDI client.
+bool BoxesAllowed(const Window& w) { return !(w.style & WS_CHILD) || (w.ex_style & WS_EX_MDICHILD); }
+
 RECT MaxBoxRect(const Window& w) {
-  if (!HasCaption(w) || !(w.style & WS_MAXIMIZEBOX) || (w.style & WS_CHILD)) return Make(0, 0, 0, 0);
+  if (!HasCaption(w) || !(w.style & WS_MAXIMIZEBOX) || !BoxesAllowed(w)) return Make(0, 0, 0, 0);
   RECT c = CaptionRect(w);
   return Make(c.right - kBox, c.top, c.right, c.top + kBox);
 }
 
 RECT MinBoxRect(const Window& w) {
-  if (!HasCaption(w) || !(w.style & WS_MINIMIZEBOX) || (w.style & WS_CHILD)) return Make(0, 0, 0, 0);
+  if (!HasCaption(w) || !(w.style & WS_MINIMIZEBOX) || !BoxesAllowed(w)) return Make(0, 0, 0, 0);
   RECT c = CaptionRect(w);
   int right = (w.style & WS_MAXIMIZEBOX) ? c.right - kBox : c.right;
   return Make(right - kBox, c.top, right, c.top + kBox);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "user/screen_internal.h"
+#include "win/mdi.h"
 
 namespace win16::user {
 
@@ -50,8 +51,11 @@ RECT MaximizedRect(const Window& w) {
   probe.style = w.style & ~DWORD(WS_MINIMIZE | WS_MAXIMIZE);
   probe.ex_style = w.ex_style;
   RECT client = r;
-  AdjustWindowRectEx(&client, probe.style & ~DWORD(WS_CAPTION), FALSE, probe.ex_style);
-  return client;  // the frame, not the caption, lies outside the area
+  // The frame, not the caption, lies outside the area; a document window of
+  // an MDI client puts its caption outside too (the frame's shows its title).
+  DWORD kept = (w.ex_style & WS_EX_MDICHILD) ? probe.style : probe.style & ~DWORD(WS_CAPTION);
+  AdjustWindowRectEx(&client, kept, FALSE, probe.ex_style);
+  return client;
 }
 
 void SaveNormal(Window& w) {

@@ -158,6 +158,7 @@ struct MenuItem {
   UINT id = 0;
   HMENU popup = 0;
   std::string text;
+  HBITMAP bitmap = 0;  // an MF_BITMAP item's picture
   RECT rect{};  // where the item was last laid out, relative to its menu window or the bar
 };
 struct Menu {

@@ -127,7 +127,16 @@ HWND TopLevelOf(HWND hwnd) {
   return 0;
 }
 
-bool ShownOnScreen(HWND hwnd) { return hwnd && IsWindowVisible(hwnd); }
+bool ShownOnScreen(HWND hwnd) {
+  if (!hwnd || !IsWindowVisible(hwnd)) return false;
+  // The children of a minimized window are not on the screen: its icon is.
+  auto w = FindWindowRecord(hwnd);
+  for (int depth = 0; w && w->parent && depth < 64; ++depth) {
+    w = FindWindowRecord(w->parent);
+    if (w && (w->style & WS_MINIMIZE)) return false;
+  }
+  return true;
+}
 
 }  // namespace win16::user
 

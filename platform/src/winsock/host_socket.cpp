@@ -134,7 +134,17 @@ int SetLinger(int fd, bool on, int seconds) {
   return ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l) < 0 ? Fail() : 0;
 }
 
+// Windows lets a stream socket bind a port whose earlier connections are
+// only winding down (TIME_WAIT), as a restarted server does; the host wants
+// SO_REUSEADDR for that, and still refuses a port another socket listens on
+// (at the bind, or at the listen when neither had listened yet).
 int Bind(int fd, Endpoint local) {
+  int type = 0;
+  socklen_t size = sizeof type;
+  if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_STREAM) {
+    int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  }
   sockaddr_in a = ToHost(local);
   return ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0 ? Fail() : 0;
 }

@@ -27,6 +27,7 @@
 #include "nfs_server.h"
 #include "nfsdev/rpc_calls.h"
 #include "win16test/testing.h"
+#include "win16test/testing.h"
 
 namespace nfstest {
 namespace {
@@ -150,6 +151,12 @@ void NfsServer::Freeze() {
 void NfsServer::Stop() {
   Kill(&ganesha_);
   Kill(&rpcbind_);
+}
+
+std::string ExportDir() {
+  std::string dir = win16test::TempDir("export");
+  std::filesystem::permissions(dir, std::filesystem::perms::all);
+  return dir;
 }
 
 }  // namespace nfstest

@@ -10,6 +10,10 @@ namespace nfstest {
 // Empty when the process is in its own namespace, else why it is not.
 const std::string& NamespaceProblem();
 
+// A fresh directory to export, open to everyone: the device speaks as the
+// user of its settings (500 in the tests), not as the test's own user.
+std::string ExportDir();
+
 // rpcbind and ganesha.nfsd serving export_dir as /export on 127.0.0.1;
 // both die with the test process and are stopped by their ids.
 class NfsServer {

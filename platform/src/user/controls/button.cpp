@@ -36,6 +36,26 @@ bool IsCheck(int kind) {
 bool IsPush(int kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 
 
+// A radio button's round 12-pixel box: 'o' its outline, 'i' the inside,
+// '*' the dot of a checked one.
+constexpr const char* kRadioCircle[12] = {
+    "....oooo....", "..ooiiiioo..", ".oiiiiiiiio.", ".oiii**iiio.", "oiii****iiio", "oii******iio",
+    "oii******iio", "oiii****iiio", ".oiii**iiio.", ".oiiiiiiiio.", "..ooiiiioo..", "....oooo....",
+};
+
+void DrawRadioCircle(HDC hdc, int left, int top, bool pushed, bool checked) {
+  COLORREF outline = GetSysColor(COLOR_WINDOWFRAME);
+  COLORREF inside = GetSysColor(pushed ? COLOR_BTNFACE : COLOR_WINDOW);
+  COLORREF dot = GetSysColor(COLOR_WINDOWTEXT);
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      char c = kRadioCircle[y][x];
+      if (c == '.') continue;
+      SetPixel(hdc, left + x, top + y, c == 'o' ? outline : c == '*' && checked ? dot : inside);
+    }
+  }
+}
+
 void Paint(HWND hwnd, Button& b, HDC hdc) {
   RECT r = ClientRect(hwnd);
   int kind = Kind(hwnd);
@@ -76,12 +96,16 @@ void Paint(HWND hwnd, Button& b, HDC hdc) {
     int top = (r.top + r.bottom - size) / 2;
     int left = left_text ? r.right - size : r.left;
     RECT box = Rect(left, top, left + size, top + size);
-    FillSolid(hdc, box, GetSysColor(b.pushed ? COLOR_BTNFACE : COLOR_WINDOW));
-    HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
-    FrameRect(hdc, &box, frame);
-    DeleteObject(frame);
-    if (b.check == 1 && IsRadio(kind)) {
-      FillSolid(hdc, Rect(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3), GetSysColor(COLOR_WINDOWTEXT));
+    if (IsRadio(kind)) {
+      DrawRadioCircle(hdc, box.left, box.top, b.pushed, b.check == 1);
+    } else {
+      FillSolid(hdc, box, GetSysColor(b.pushed ? COLOR_BTNFACE : COLOR_WINDOW));
+      HBRUSH frame = CreateSolidBrush(GetSysColor(COLOR_WINDOWFRAME));
+      FrameRect(hdc, &box, frame);
+      DeleteObject(frame);
+    }
+    if (IsRadio(kind)) {
+      // The dot is part of the circle.
     } else if (b.check == 1) {
       for (int i = 2; i < size - 2; ++i) {
         SetPixel(hdc, box.left + i, box.top + i, GetSysColor(COLOR_WINDOWTEXT));

@@ -32,5 +32,7 @@ void Check(HWND dialog, int id, bool checked);
 void SelectItem(HWND dialog, int id, int index);
 // Clicks a push button.
 void Press(HWND dialog, int id);
+// What a control shows (its window text, up to 259 characters).
+std::string ItemText(HWND dialog, int id);
 
 }  // namespace win16test

@@ -1,0 +1,3 @@
+#include "lprs_doc.h"
+
+IMPLEMENT_DYNCREATE(CLprsDoc, CDocument)
