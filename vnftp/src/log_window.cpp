@@ -51,14 +51,14 @@ void CLogWindow::AddLine(LPCSTR text) {
   ::UpdateWindow(list);
 }
 
-void CLogWindow::ClearLines() { SendDlgItemMessage(m_hWnd, 107, LB_RESETCONTENT, 0, 0); }
+void CLogWindow::ClearLines() { ::SendDlgItemMessage(m_hWnd, 107, LB_RESETCONTENT, 0, 0); }
 
-int CLogWindow::LineCount() { return int(SendDlgItemMessage(m_hWnd, 107, LB_GETCOUNT, 0, 0)); }
+int CLogWindow::LineCount() { return int(::SendDlgItemMessage(m_hWnd, 107, LB_GETCOUNT, 0, 0)); }
 
 std::string CLogWindow::Line(int index) {
   char text[160] = "";
-  if (SendDlgItemMessage(m_hWnd, 107, LB_GETTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text)) return "";
-  SendDlgItemMessage(m_hWnd, 107, LB_GETTEXT, WPARAM(index), LPARAM(text));
+  if (::SendDlgItemMessage(m_hWnd, 107, LB_GETTEXTLEN, WPARAM(index), 0) >= LRESULT(sizeof text)) return "";
+  ::SendDlgItemMessage(m_hWnd, 107, LB_GETTEXT, WPARAM(index), LPARAM(text));
   return text;
 }
 
