@@ -259,8 +259,8 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_NCCREATE:
       Combos().Make(hwnd);
-      // The scroll bar styles are the list's: the combo box itself has none.
-      SetWindowLong(hwnd, GWL_STYLE, LONG(StyleOf(hwnd) & ~(WS_VSCROLL | WS_HSCROLL)));
+      // The scroll bars a combo box is given are its list's, never its own.
+      SetWindowLong(hwnd, GWL_STYLE, LONG(StyleOf(hwnd) & ~DWORD(WS_VSCROLL | WS_HSCROLL)));
       return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_CREATE:
       Create(hwnd, *c, reinterpret_cast<const CREATESTRUCT*>(lParam));
