@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "dialog_fixture.h"
-#include "lprng_lpd.h"
+#include "peertest/lprng_lpd.h"
 
 namespace {
 
-using vnprinttest::LprngLpd;
+using lpdtest::LprngLpd;
 
 struct Item {
   std::string text;
