@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "lprng_lpd.h"
+#include "peertest/lprng_lpd.h"
 #include "win16test/drop.h"
 #include "win16test/testing.h"
 #include "windows.h"
@@ -24,7 +24,7 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 
 // Jobs lpd has taken whole: hold files that record the size, read
 // without reading the data files (which would slow both sides).
-size_t JobsDone(const vnprinttest::LprngLpd& lpd, size_t bytes) {
+size_t JobsDone(const lpdtest::LprngLpd& lpd, size_t bytes) {
   size_t done = 0;
   std::error_code ec;
   const std::string wanted = "size=" + std::to_string(bytes);
@@ -41,7 +41,7 @@ size_t JobsDone(const vnprinttest::LprngLpd& lpd, size_t bytes) {
 }
 
 // Every job's data as the files were.
-bool AllDataWhole(const vnprinttest::LprngLpd& lpd, size_t files, size_t bytes) {
+bool AllDataWhole(const lpdtest::LprngLpd& lpd, size_t files, size_t bytes) {
   auto jobs = lpd.Jobs();
   if (jobs.size() != files) return false;
   for (auto& job : jobs)
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 100;
   const int mib = argc > 2 ? std::atoi(argv[2]) : 1;
   const size_t bytes = size_t(mib) << 20;
-  vnprinttest::LprngLpd ours, theirs;
+  lpdtest::LprngLpd ours, theirs;
   if (!ours.up() || !theirs.up()) {
     std::fprintf(stderr, "bench_vnprint: LPRng's lpd did not start (it needs root and the lprng package)\n");
     return 1;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_lpd.h"
+#include "peertest/scripted_lpd.h"
 #include "win/dosrt.h"
 #include "win16test/testing.h"
 #include "windows.h"

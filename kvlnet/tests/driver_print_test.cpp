@@ -6,14 +6,14 @@
 
 #include "driver_fixture.h"
 #include "win16test/dialogs.h"
-#include "lprng_lpd.h"
-#include "scripted_lpd.h"
+#include "peertest/lprng_lpd.h"
+#include "peertest/scripted_lpd.h"
 
 namespace {
 
 using kvlnettest::Driver;
-using kvlnettest::LpdJob;
-using kvlnettest::LprngLpd;
+using lpdtest::LpdJob;
+using lpdtest::LprngLpd;
 
 std::string Host() {
   char name[256];

@@ -43,11 +43,7 @@ void StartNextDirectFile() {
     FinishConnection(s, true);
     return;
   }
-  if (e.nFileIndex == 0) {
-    char directory[260] = "";
-    Direct().runDirectory = _getcwd(directory, sizeof directory) ? directory : "";
-    if (!e.pProgressDlg) e.pProgressDlg = CPrintProgressDlg::Open(CWnd::FromHandle(s.hFrameWnd));
-  }
+  if (e.nFileIndex == 0 && !e.pProgressDlg) e.pProgressDlg = CPrintProgressDlg::Open(CWnd::FromHandle(s.hFrameWnd));
   s.bBusy = 1;
   CopyField(e.szFilePath, e.runFiles[size_t(e.nFileIndex)].c_str());
   if (CPrintProgressDlg* dlg = e.pProgressDlg) {

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "afx/afxwin.h"
+#include "direct_connection.h"
 #include "lpr_engine.h"
 #include "messages.h"
 #include "progress_dialogs.h"
@@ -30,7 +31,7 @@ void ShowProgress() {
 // Opens the file and announces its data file.
 BOOL StartDataFile(JobSettings& s) {
   EngineState& e = Engine();
-  s.pFile = _open(e.szFilePath, _O_RDONLY | _O_BINARY);
+  s.pFile = _open(RunFilePath(e.szFilePath).c_str(), _O_RDONLY | _O_BINARY);
   if (s.pFile < 0) {
     ShowMessage(IDS_NO_FILE, e.szFilePath);
     return FALSE;
@@ -113,7 +114,7 @@ BOOL SendLpdCommand(JobSettings& s) {
       if (gethostname(e.szLocalHost, sizeof e.szLocalHost) != 0) e.szLocalHost[0] = '\0';
       e.szLocalHost[sizeof e.szLocalHost - 1] = '\0';
       struct _stat status;
-      if (_stat(e.szFilePath, &status) != 0) {
+      if (_stat(RunFilePath(e.szFilePath).c_str(), &status) != 0) {
         ShowMessage(IDS_NO_FILE, e.szFilePath);
         return FALSE;
       }

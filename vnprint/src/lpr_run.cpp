@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "afx/afxwin.h"
+#include "win/dosrt.h"
 #include "direct_connection.h"
 #include "lpr_engine.h"
 #include "messages.h"
@@ -39,6 +40,10 @@ bool StartPrintRun(const std::vector<std::string>& files, HDROP drop) {
     SetStatusText("No files selected for printing.");
     return false;
   }
+  // The run's files are found in the directory current now, whatever the
+  // panes show while it goes on.
+  char directory[260] = "";
+  Direct().runDirectory = _getcwd(directory, sizeof directory) ? directory : "";
   e.runFiles = files;
   e.hDrop = drop;
   e.bDropMode = drop != 0;

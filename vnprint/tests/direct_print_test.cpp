@@ -9,14 +9,14 @@
 #include <mutex>
 
 #include "direct_job_file.h"
-#include "scripted_lpd.h"
+#include "peertest/scripted_lpd.h"
 #include "vnprint_fixture.h"
 
 namespace {
 
 using vnprinttest::DirectJobFields;
-using vnprinttest::LpdConnection;
-using vnprinttest::ScriptedLpd;
+using lpdtest::LpdConnection;
+using lpdtest::ScriptedLpd;
 using vnprinttest::VnprintTest;
 
 constexpr std::time_t kFileTime = 741484148;  // an even second: DOS keeps two-second times

@@ -5,12 +5,12 @@
 #include <mutex>
 
 #include "dialog_fixture.h"
-#include "scripted_lpd.h"
+#include "peertest/scripted_lpd.h"
 
 namespace {
 
-using vnprinttest::LpdConnection;
-using vnprinttest::ScriptedLpd;
+using lpdtest::LpdConnection;
+using lpdtest::ScriptedLpd;
 
 constexpr char kCaption[] = "Direct Connection Settings";
 const std::vector<std::string> kMenu = {"Options", "Printer Settings..."};

@@ -8,12 +8,12 @@
 #include <chrono>
 #include <map>
 
-#include "lprng_lpd.h"
+#include "peertest/lprng_lpd.h"
 #include "vnprint_fixture.h"
 
 namespace {
 
-using vnprinttest::LprngLpd;
+using lpdtest::LprngLpd;
 using vnprinttest::VnprintTest;
 
 // A field of the hold file's data-file record (fields apart by control
@@ -40,8 +40,8 @@ class LprngPrint : public VnprintTest {
   // The jobs lpd holds whole: the hold file written to its end (it names
   // the size) and the data file of that size. lpd rewrites its hold files
   // while it works on them, so a look may meet one half written.
-  std::vector<vnprinttest::LpdJob> Jobs() {
-    std::vector<vnprinttest::LpdJob> whole;
+  std::vector<lpdtest::LpdJob> Jobs() {
+    std::vector<lpdtest::LpdJob> whole;
     for (auto& job : lpd_.Jobs()) {
       auto size = job.fields.find("size");
       if (size != job.fields.end() && size->second == std::to_string(job.data.size())) whole.push_back(job);
@@ -56,7 +56,7 @@ class LprngPrint : public VnprintTest {
       return jobs_.size() >= count && !PrintProgress();
     }, ms);
   }
-  std::vector<vnprinttest::LpdJob> jobs_;
+  std::vector<lpdtest::LpdJob> jobs_;
   LprngLpd lpd_;
 };
 

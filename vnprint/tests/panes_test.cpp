@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "dialog_fixture.h"
-#include "lprng_lpd.h"
+#include "peertest/lprng_lpd.h"
 
 namespace {
 
-using vnprinttest::LprngLpd;
+using lpdtest::LprngLpd;
 
 struct Item {
   std::string text;
@@ -160,6 +160,9 @@ TEST_F(Panes, TheFilterAndSeveralChosenFilesPrintedToLpd) {
   ClickItem(files_, "b.doc");
   EXPECT_EQ(SendMessage(files_, LB_GETSELCOUNT, 0, 0), 2);
   ASSERT_TRUE(win16test::ChooseMenuItem(frame_, {"File", "Print"}));
+  // The panes move on during the pause between the jobs; the run still
+  // prints the files chosen, from the directory they were chosen in.
+  DoubleClickItem(dirs_, "sub1");
   ASSERT_TRUE(win16test::PumpUntil([&] { return lpd_.Jobs().size() >= 2 && PrintProgress() == 0; }, 30000));
   std::vector<std::string> data;
   for (auto& job : lpd_.Jobs()) data.push_back(job.data);

@@ -10,12 +10,12 @@
 #include <filesystem>
 
 #include "dialog_fixture.h"
-#include "scripted_lpd.h"
+#include "peertest/scripted_lpd.h"
 
 namespace {
 
-using vnprinttest::LpdConnection;
-using vnprinttest::ScriptedLpd;
+using lpdtest::LpdConnection;
+using lpdtest::ScriptedLpd;
 
 class ProgressAndQueue : public vnprinttest::DialogTest {
  protected:

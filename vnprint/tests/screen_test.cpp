@@ -6,14 +6,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "scripted_lpd.h"
+#include "peertest/scripted_lpd.h"
 #include "vnprint_fixture.h"
 #include "win16test/xvfb.h"
 
 namespace {
 
-using vnprinttest::LpdConnection;
-using vnprinttest::ScriptedLpd;
+using lpdtest::LpdConnection;
+using lpdtest::ScriptedLpd;
 
 std::string ReadHost(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -4,13 +4,13 @@
 #include <atomic>
 #include <string>
 
-#include "scripted_lpd.h"
+#include "peertest/scripted_lpd.h"
 #include "vnprint_fixture.h"
 
 namespace {
 
-using vnprinttest::LpdConnection;
-using vnprinttest::ScriptedLpd;
+using lpdtest::LpdConnection;
+using lpdtest::ScriptedLpd;
 using vnprinttest::VnprintTest;
 
 const std::string kZero(1, '\0');

@@ -8,12 +8,12 @@
 #include <mutex>
 
 #include "dialog_fixture.h"
-#include "scripted_lpd.h"
+#include "peertest/scripted_lpd.h"
 
 namespace {
 
-using vnprinttest::LpdConnection;
-using vnprinttest::ScriptedLpd;
+using lpdtest::LpdConnection;
+using lpdtest::ScriptedLpd;
 
 const std::string kZero(1, '\0');
 

@@ -15,7 +15,7 @@
 
 #include "win16test/testing.h"
 
-namespace kvlnettest {
+namespace lpdtest {
 
 struct LpdJob {
   std::map<std::string, std::string> fields;  // of the hold file
@@ -88,4 +88,4 @@ class LprngLpd {
   bool up_ = false;
 };
 
-}  // namespace kvlnettest
+}  // namespace lpdtest

@@ -21,7 +21,7 @@
 
 #include "win16test/testing.h"
 
-namespace vnprinttest {
+namespace lpdtest {
 
 class LpdConnection {
  public:
@@ -138,4 +138,4 @@ class ScriptedLpd {
   std::vector<std::thread> sessions_;
 };
 
-}  // namespace vnprinttest
+}  // namespace lpdtest
