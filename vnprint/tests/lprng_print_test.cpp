@@ -140,6 +140,9 @@ namespace {
 
 TEST_F(LprngPrint, EachFormatCodeGivesItsFormatLetter) {
   const char letters[] = "flptndgvc";
+  // Each job is taken as it arrives: lpd goes on rewriting the hold files of
+  // the jobs it holds, so a later look at the spool may miss one for a while.
+  std::map<std::string, std::string> data_by_format;
   for (short code = 0; code <= 8; ++code) {
     SCOPED_TRACE(code);
     StartSession(lpd_.port());
@@ -152,11 +155,9 @@ TEST_F(LprngPrint, EachFormatCodeGivesItsFormatLetter) {
     Drop({"DOC.DAT"});
     ASSERT_TRUE(WaitForJobs(before + 1));
     ASSERT_TRUE(boxes_.All().empty()) << boxes_.All()[0];
+    for (auto& job : jobs_) data_by_format[DataFileField(job.fields, "format")] = job.data;
     Stop();
   }
-  std::map<std::string, std::string> data_by_format;
-  ASSERT_TRUE(WaitForJobs(9));
-  for (auto& job : jobs_) data_by_format[DataFileField(job.fields, "format")] = job.data;
   ASSERT_EQ(data_by_format.size(), 9u);
   for (char letter : std::string(letters)) {
     std::string expected = letter == 'f' || letter == 'p' ? "data" : std::string("data\x1a", 5);
