@@ -154,6 +154,31 @@ TEST(ScreenPainting, WindowBeneathALeavingClippingPopupPaintsUnderItsChildToo) {
   }
 }
 
+// A child that paints itself at once (UpdateWindow, as a control does when
+// it takes the focus) while the top window over it is still owed a paint:
+// the top window, which does not clip its children, paints over it, and the
+// child is asked again afterwards, through a parent that clips its own.
+TEST(ScreenPainting, ChildPaintedEarlyPaintsAgainAfterTheWindowThatDrawsOverIt) {
+  win16test::Session session;
+  Log().clear();
+  RegisterRecorded(session.instance());
+  HWND top = CreateWindow("Recorded", "T", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, session.instance(), nullptr);
+  HWND pane = CreateWindow("Recorded", "P", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 300, 30, top, HMENU(1),
+                           session.instance(), nullptr);
+  HWND inner = CreateWindow("Recorded", "C", WS_CHILD | WS_VISIBLE, 5, 5, 40, 20, pane, HMENU(2), session.instance(), nullptr);
+  Colours()[top] = RGB(200, 0, 0);
+  Colours()[pane] = RGB(0, 200, 0);
+  Colours()[inner] = RGB(0, 0, 200);
+  win16test::SettleInput();
+
+  InvalidateRect(top, nullptr, TRUE);
+  UpdateWindow(inner);
+  win16test::SettleInput();
+  EXPECT_EQ(ScreenPixel(10, 10), RGB(0, 0, 200));
+  EXPECT_EQ(ScreenPixel(100, 10), RGB(0, 200, 0));
+  EXPECT_EQ(ScreenPixel(100, 100), RGB(200, 0, 0));
+}
+
 TEST(ScreenPainting, PaintComesAfterPostedAndInputMessagesAndBeforeTimers) {
   win16test::Session session;
   Log().clear();

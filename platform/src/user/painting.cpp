@@ -4,6 +4,8 @@
 // region away (so the queue stops making WM_PAINT), draws the frame first
 // when it is owed, hides the caret while the window paints, clips the DC to
 // the update region and sends WM_ERASEBKGND when the region asked for it.
+// A window that does not clip its children owes them a paint afterwards for
+// whatever of them it paints over.
 #include <algorithm>
 
 #include "gdi/dc.h"
@@ -107,6 +109,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   bool erase = w->erase;
   w->erase = false;
   w->screen.internal_paint = false;
+  InvalidatePaintedOver(hwnd, update, erase);
   RECT cs = ClientScreenRect(hwnd);
   Region clip = RegionOffset(update, cs.left, cs.top);
   HDC hdc = MakeWindowDC(hwnd, true, &clip);

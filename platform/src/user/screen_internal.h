@@ -91,6 +91,10 @@ Region VisibleRegion(HWND hwnd, bool client_only, bool with_children = false);
 // descendants: every window inside it as well, whatever their own styles
 // (it moved or appeared, and they with it).
 void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children, bool descendants = false);
+// A window that does not clip its children paints over those under the part
+// it is about to paint (client co-ordinates): they are owed a paint again,
+// even one that painted itself meanwhile (UpdateWindow on the child alone).
+void InvalidatePaintedOver(HWND hwnd, const Region& client_area, bool erase);
 void InvalidateFrame(HWND hwnd);
 // Invalidates whatever now shows in part of the screen that a window left.
 void InvalidateScreen(const Region& screen_area, HWND except);

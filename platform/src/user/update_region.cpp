@@ -40,6 +40,8 @@ std::vector<HWND> AllWindowsTopDown() {
 
 namespace {
 
+void InvalidateChildrenUnder(HWND hwnd, const RECT& screen_r, bool erase);
+
 // covered: an ancestor without WS_CLIPCHILDREN paints over the window's
 // children as well, whatever the window's own style says.
 void InvalidateTree(HWND hwnd, const RECT* client_rect, bool erase, bool children, bool covered) {
@@ -58,7 +60,11 @@ void InvalidateTree(HWND hwnd, const RECT* client_rect, bool erase, bool childre
   if (added && erase) w->erase = true;
   if (added) Wake(*w);
   if (!children || ((w->style & WS_CLIPCHILDREN) && !covered)) return;
-  RECT screen_r = RectOffset(r, cs.left, cs.top);
+  InvalidateChildrenUnder(hwnd, RectOffset(r, cs.left, cs.top), erase);
+}
+
+// Every child under part of the screen, with everything inside it.
+void InvalidateChildrenUnder(HWND hwnd, const RECT& screen_r, bool erase) {
   for (HWND child : ZOrder(hwnd)) {
     if (!ShownOnScreen(child)) continue;
     RECT cw = WindowScreenRect(child), part;
@@ -81,6 +87,13 @@ void InvalidateTree(HWND hwnd, const RECT* client_rect, bool erase, bool childre
 
 void Invalidate(HWND hwnd, const RECT* client_rect, bool erase, bool children, bool descendants) {
   InvalidateTree(hwnd, client_rect, erase, children, descendants);
+}
+
+void InvalidatePaintedOver(HWND hwnd, const Region& client_area, bool erase) {
+  auto w = FindWindowRecord(hwnd);
+  if (!w || w->destroying || (w->style & WS_CLIPCHILDREN) || !ShownOnScreen(hwnd)) return;
+  RECT cs = ClientScreenRect(hwnd);
+  for (const RECT& r : client_area) InvalidateChildrenUnder(hwnd, RectOffset(r, cs.left, cs.top), erase);
 }
 
 void InvalidateFrame(HWND hwnd) {
