@@ -122,6 +122,38 @@ TEST(ScreenPainting, ChildOfAMovedClippingParentPaintsAgain) {
   EXPECT_EQ(ScreenPixel(10, 10), red) << "the old place is the top window's again";
 }
 
+// A pop-up that clips its children, over another window, hidden and
+// destroyed: the window beneath paints all the pop-up covered, its child's
+// place as well as its own.
+TEST(ScreenPainting, WindowBeneathALeavingClippingPopupPaintsUnderItsChildToo) {
+  const std::vector<std::pair<std::string, void (*)(HWND)>> ways{
+      {"hidden", [](HWND h) { ShowWindow(h, SW_HIDE); }},
+      {"destroyed", [](HWND h) { DestroyWindow(h); }},
+  };
+  for (const auto& [how, leave] : ways) {
+    win16test::Session session;
+    Log().clear();
+    RegisterRecorded(session.instance());
+    HWND under = CreateWindow("Recorded", "U", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, 0, 0, session.instance(), nullptr);
+    HWND popup = CreateWindow("Recorded", "P", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 50, 50, 200, 100, 0, 0,
+                              session.instance(), nullptr);
+    HWND child = CreateWindow("Recorded", "C", WS_CHILD | WS_VISIBLE, 10, 10, 80, 40, popup, HMENU(1),
+                              session.instance(), nullptr);
+    const COLORREF red = RGB(200, 0, 0), green = RGB(0, 200, 0), blue = RGB(0, 0, 200);
+    Colours()[under] = red;
+    Colours()[popup] = green;
+    Colours()[child] = blue;
+    win16test::SettleInput();
+    ASSERT_EQ(ScreenPixel(70, 70), blue) << how;
+    ASSERT_EQ(ScreenPixel(200, 120), green) << how;
+
+    leave(popup);
+    win16test::SettleInput();
+    EXPECT_EQ(ScreenPixel(200, 120), red) << how << ": the pop-up's own place";
+    EXPECT_EQ(ScreenPixel(70, 70), red) << how << ": its child's place";
+  }
+}
+
 // A child that paints itself at once (UpdateWindow, as a control does when
 // it takes the focus) while the top window over it is still owed a paint:
 // the top window, which does not clip its children, paints over it, and the

@@ -1,6 +1,7 @@
-// What leaves with a window: it is hidden first (what it covered is
-// repainted), the focus, activation, capture, caret and a menu loop it owns
-// go elsewhere; at the very end its menus and its own DC are freed.
+// What leaves with a window: it is hidden first (what it and its children
+// covered is repainted, even where it clips them), the focus, activation,
+// capture, caret and a menu loop it owns go elsewhere; at the very end its
+// menus and its own DC are freed.
 #include "gdi/dc.h"
 #include "user/screen_internal.h"
 
@@ -10,7 +11,7 @@ void OnWindowDestroying(HWND hwnd) {
   auto w = FindWindowRecord(hwnd);
   if (!w) return;
   if (ShownOnScreen(hwnd)) {
-    Region before = VisibleRegion(hwnd, false);
+    Region before = VisibleRegion(hwnd, false, true);
     w->style &= ~DWORD(WS_VISIBLE);
     InvalidateScreen(before, hwnd);
   }
