@@ -50,10 +50,6 @@ class CDialog : public CWnd {
   void NextDlgCtrl() const;
   void PrevDlgCtrl() const;
   void GotoDlgCtrl(CWnd* pWndCtrl);
-  // Controls to members (TRUE, validating) or members to controls; FALSE
-  // when a value was refused.
-  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
-  virtual void DoDataExchange(CDataExchange* pDX);
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

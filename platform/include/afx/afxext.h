@@ -274,8 +274,6 @@ class CFormView : public CView {
               UINT nID, void* pContext = nullptr) override;
   // UpdateData(FALSE), then the view's initial update (OnUpdate).
   void OnInitialUpdate() override;
-  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
-  virtual void DoDataExchange(CDataExchange* pDX);
   // Tab, Shift+Tab, arrows and mnemonics move between the form's controls.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

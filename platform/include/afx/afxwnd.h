@@ -14,6 +14,8 @@
 #define WM_IDLEUPDATECMDUI 0x0363
 #define WM_INITIALUPDATE 0x0364
 
+class CDataExchange;
+
 class CWnd : public CCmdTarget {
   DECLARE_DYNCREATE(CWnd)
  public:
@@ -57,6 +59,10 @@ class CWnd : public CCmdTarget {
   virtual void PostNcDestroy();
   // The message being handled, to its default procedure.
   LRESULT Default();
+  // Controls to members (TRUE, validating) or members to controls through
+  // DoDataExchange; FALSE when a value was refused.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX);
 
   // ---- The window ---------------------------------------------------------
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -7,6 +7,21 @@
 #include "afx/afxres.h"
 #include "afx_internal.h"
 
+// A dialog's or a form's exchange; a refused value ends it with the
+// framework's box already shown.
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
+  CDataExchange dx(this, bSaveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (CUserException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
 HWND CDataExchange::PrepareCtrl(int nIDC) {
   HWND h = AfxGetDlgItem(m_pDlgWnd ? m_pDlgWnd->m_hWnd : 0, nIDC);
   m_hWndLastControl = h;

@@ -130,19 +130,6 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
   if (pWndCtrl) ::SendMessage(m_hWnd, WM_NEXTDLGCTL, pWndCtrl->m_hWnd, 1);
 }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange dx(this, bSaveAndValidate);
-  try {
-    DoDataExchange(&dx);
-  } catch (CUserException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void CDialog::DoDataExchange(CDataExchange*) {}
-
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
   // Modeless dialogs take their keys (Tab, Enter, Esc, mnemonics) here;
   // a modal one's loop does it itself.

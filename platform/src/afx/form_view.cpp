@@ -101,19 +101,6 @@ void CFormView::OnInitialUpdate() {
   CView::OnInitialUpdate();
 }
 
-BOOL CFormView::UpdateData(BOOL bSaveAndValidate) {
-  CDataExchange dx(this, bSaveAndValidate);
-  try {
-    DoDataExchange(&dx);
-  } catch (CUserException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void CFormView::DoDataExchange(CDataExchange*) {}
-
 // The frame's accelerators first, then the dialog keys of the form.
 BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
