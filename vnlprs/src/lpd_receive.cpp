@@ -33,6 +33,16 @@ bool FinishDataFile(LpdEngine& e, int n) {
   return closed;
 }
 
+// The next block of a file with left bytes still to come (its closing zero
+// byte among them). Nothing yet: kNothing; any result but kGot has closed
+// the slot.
+ReadResult TakeFileBlock(LpdEngine& e, int n, DWORD left, BYTE* block, int* got) {
+  int max = left < DWORD(kReceiveSize) ? int(left) : kReceiveSize;
+  ReadResult r = TakeBytes(e, n, block, max, got);
+  if (r != ReadResult::kGot && r != ReadResult::kNothing) CloseSlot(e, n, CloseReply::kFailure);
+  return r;
+}
+
 // The job goes on: queued when complete, else the file is acknowledged
 // and the next subcommand awaited.
 void FileDone(LpdEngine& e, int n) {
@@ -45,14 +55,10 @@ void FileDone(LpdEngine& e, int n) {
 bool ControlFileStep(LpdEngine& e, int n) {
   LpdSlot& slot = e.slots[n];
   BYTE block[kReceiveSize];
-  int max = slot.dwControlLeft < DWORD(kReceiveSize) ? int(slot.dwControlLeft) : kReceiveSize;
   int got = 0;
-  ReadResult r = TakeBytes(e, n, block, max, &got);
+  ReadResult r = TakeFileBlock(e, n, slot.dwControlLeft, block, &got);
   if (r == ReadResult::kNothing) return false;
-  if (r != ReadResult::kGot) {
-    CloseSlot(e, n, CloseReply::kFailure);
-    return true;
-  }
+  if (r != ReadResult::kGot) return true;
   bool last = DWORD(got) == slot.dwControlLeft;
   // The closing zero byte is not part of the file.
   slot.control.Feed(block, size_t(last ? got - 1 : got),
@@ -70,14 +76,10 @@ bool ControlFileStep(LpdEngine& e, int n) {
 bool DataFileStep(LpdEngine& e, int n) {
   LpdSlot& slot = e.slots[n];
   BYTE block[kReceiveSize];
-  int max = slot.dwDataLeft < DWORD(kReceiveSize) ? int(slot.dwDataLeft) : kReceiveSize;
   int got = 0;
-  ReadResult r = TakeBytes(e, n, block, max, &got);
+  ReadResult r = TakeFileBlock(e, n, slot.dwDataLeft, block, &got);
   if (r == ReadResult::kNothing) return false;
-  if (r != ReadResult::kGot) {
-    CloseSlot(e, n, CloseReply::kFailure);
-    return true;
-  }
+  if (r != ReadResult::kGot) return true;
   bool last = DWORD(got) == slot.dwDataLeft;
   int write = last ? got - 1 : got;
   if (write > 0 && _write(slot.hSpool, block, unsigned(write)) != write) {
