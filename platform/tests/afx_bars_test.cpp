@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_test_support.h"
 #include "afx/afxwin.h"
 #include "gtest/gtest.h"
 #include "tests_ids.h"
@@ -232,20 +233,7 @@ class AfxBars : public ::testing::Test {
     if (app_.m_pMainWnd && app_.m_pMainWnd->m_hWnd) ::DestroyWindow(app_.m_pMainWnd->m_hWnd);
     win16::SetModalHook(nullptr, nullptr);
   }
-  // The program's main loop without its end: queued messages and input
-  // through the application's PumpMessage, then the idle step.
-  void Pump() {
-    MSG m;
-    for (int i = 0; i < 100000; ++i) {
-      if (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) {
-        if (!app_.PumpMessage()) return;
-      } else if (!win16test::InputPending()) {
-        break;
-      }
-    }
-    for (LONG n = 0; app_.OnIdle(n); ++n) {
-    }
-  }
+  void Pump() { afxtest::PumpApplication(app_); }
   void Choose(UINT id) {
     PostMessage(frame()->m_hWnd, WM_COMMAND, id, 0);
     Pump();

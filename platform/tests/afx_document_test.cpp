@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_test_support.h"
 #include "afx/afxwin.h"
 #include "gtest/gtest.h"
 #include "tests_ids.h"
@@ -164,18 +165,8 @@ class AfxDocument : public ::testing::Test {
     if (app_.m_pMainWnd && app_.m_pMainWnd->m_hWnd) ::DestroyWindow(app_.m_pMainWnd->m_hWnd);
     win16::SetModalHook(nullptr, nullptr);
   }
-  // The program's main loop without its end: every queued message through
-  // the application's PumpMessage, then the idle step.
   void Pump() {
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) {
-      if (!app_.PumpMessage()) {
-        quit_ = true;
-        return;
-      }
-    }
-    for (LONG n = 0; app_.OnIdle(n); ++n) {
-    }
+    if (!afxtest::PumpApplication(app_)) quit_ = true;
   }
   // A user's choice of a menu command: WM_COMMAND from the menu to the frame.
   void Choose(UINT id) {

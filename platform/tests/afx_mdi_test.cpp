@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "afx_test_support.h"
 #include "afx/afxwin.h"
 #include "gtest/gtest.h"
 #include "mdi_ids.h"
@@ -188,14 +189,7 @@ class AfxMdi : public ::testing::Test {
     if (app_.m_pMainWnd && app_.m_pMainWnd->m_hWnd) ::DestroyWindow(app_.m_pMainWnd->m_hWnd);
     win16::SetModalHook(nullptr, nullptr);
   }
-  void Pump() {
-    MSG m;
-    while (PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) {
-      if (!app_.PumpMessage()) return;
-    }
-    for (LONG n = 0; app_.OnIdle(n); ++n) {
-    }
-  }
+  void Pump() { afxtest::PumpApplication(app_); }
   void Choose(UINT id) {
     PostMessage(frame()->m_hWnd, WM_COMMAND, id, 0);
     Pump();
