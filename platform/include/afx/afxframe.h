@@ -94,7 +94,7 @@ class CFrameWnd : public CWnd {
   void OnSetFocus(CWnd* pOldWnd);
   void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   BOOL OnQueryEndSession();
-  LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+  LRESULT OnIdleUpdateTitle(WPARAM wParam, LPARAM lParam);
 
  protected:
   CView* m_pViewActive = nullptr;

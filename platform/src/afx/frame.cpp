@@ -1,7 +1,6 @@
 // CFrameWnd: loading the frame from its resource, its client view, layout
 // of bars and view, title, the command route, menus' update-UI pass, close
 // and end of session.
-#include "afx/afxmdi.h"
 #include "afx/afxdoc.h"
 #include "afx/afxext.h"
 #include "afx/afxres.h"
@@ -18,7 +17,6 @@ ON_WM_SIZE()
 ON_WM_SETFOCUS()
 ON_WM_ACTIVATE()
 ON_WM_QUERYENDSESSION()
-ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 ON_WM_DROPFILES()
 ON_WM_SETCURSOR()
@@ -326,10 +324,10 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
 }
 
 // A single-document frame's caption changes with the document's title and
-// the active document, so a caption the program sets stays until then; MDI
-// frames and children bring theirs up to date (window counts, the maximized
-// child) in every idle pass.
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
-  if (IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)) || IsKindOf(RUNTIME_CLASS(CMDIChildWnd))) OnUpdateFrameTitle(TRUE);
+// the active document only, so a caption the program sets stays until then;
+// MDI frames and children map this to the idle pass, bringing theirs up to
+// date (window counts, the maximized child) every time.
+LRESULT CFrameWnd::OnIdleUpdateTitle(WPARAM, LPARAM) {
+  OnUpdateFrameTitle(TRUE);
   return 0;
 }
